@@ -1,0 +1,32 @@
+// The compressed block format shared by the four methods and its entry, BlockDecoder.
+//
+//   byte 0, bits 0-2   method code: 4, 5, 6, 7 select methods 0, 1, 2, 3; 0-3 are not decodable
+//   byte 0, bit 3 ...  the method's bit stream, least significant bit first in each byte,
+//                      a sequence of literals and matches closed by the method's end code
+//
+// The decoder prints nothing and allocates nothing: buffers in, a result code out.
+#pragma once
+
+#include <cstdint>
+
+namespace vyn::codec {
+
+inline constexpr uint32_t kBlockSize = 32768;        // largest expanded length of a block
+inline constexpr uint32_t kInputBufferSize = 33068;  // largest stored length of a block
+inline constexpr uint32_t kWorkAreaSize = 7168;      // scratch space the decoder needs
+inline constexpr uint32_t kMaxInputLength = 65000;   // longest input the entry accepts
+
+// Result codes. Zero or more is the number of bytes produced.
+inline constexpr int DECODE_CORRUPT = -1;
+inline constexpr int DECODE_UNKNOWN_METHOD = -2;
+inline constexpr int DECODE_INPUT_TOO_LONG = -3;
+inline constexpr int DECODE_WORK_TOO_SMALL = -4;
+
+// Expands one compressed block. Writes at most `capacity` bytes of `output` and the
+// work area; never reads outside input[0, input_length). Returns the number of bytes
+// produced (0 to capacity) or a negative result code. The result is an int rather than
+// a 16-bit word so that a full 32768-byte block is a plain positive count.
+int BlockDecoder(uint8_t* output, uint16_t capacity, const uint8_t* input, uint16_t input_length,
+                 void* work_area, uint16_t work_size);
+
+}  // namespace vyn::codec

@@ -1,0 +1,23 @@
+// The OP_FILE operation: a file record turned into a file with its stamp, or shown on
+// the console when its name is CON.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/files.h"
+
+namespace vyn::extract {
+
+inline constexpr uint16_t kOutputBufferSize = 32768;
+
+// Reads the name, forms the target path from IDDSK, IDDIR_ and the name, and extracts.
+void ExtractFileRecord();
+// Reads the stamp and the blocks and produces the file named by `path`.
+void ExtractFile(const char* path);
+
+// A zero-filled buffer, or the end of the program with "Out of memory for working buffers".
+uint8_t* AllocWorkingBuffer(uint16_t size);
+// The target opened for writing, or "Can't open file: %s" and exit code 255.
+platform::DosFile CreateTargetFile(const char* path);
+
+}  // namespace vyn::extract

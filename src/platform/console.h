@@ -1,0 +1,32 @@
+// The console: standard output and standard error for prints, standard input for answers.
+// Every print reaches its stream before the call returns. Standard input is read one
+// byte at a time, so nothing is read ahead of the answer asked for: piped answers stay
+// in step and a command run later reads what is left.
+#pragma once
+
+#include <cstddef>
+
+namespace vyn::platform {
+
+// Decides, once, whether bytes 128-255 are shown as their DOS code page glyphs (standard
+// output is a terminal with a UTF-8 locale) or passed through unchanged.
+void InitConsole();
+
+// %-format prints; no line end is added.
+void Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void PrintError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Bytes shown on the console unchanged (through the code page table on a UTF-8 terminal).
+void ConsoleWrite(const void* bytes, size_t count);
+
+// One keystroke without waiting for Enter, echoed; -1 at the end of input. On a terminal
+// Enter arrives as CR, as under DOS.
+int ReadKeystroke();
+
+// One line without its line end (LF, and a CR before it); at most size - 1 bytes are
+// stored and the rest of the line is consumed. The end of input ends the line: what was
+// read, possibly nothing, is the answer. Returns false when the input had ended before
+// any byte of the line was read.
+bool ReadLine(char* buffer, size_t size);
+
+}  // namespace vyn::platform

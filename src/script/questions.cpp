@@ -1,0 +1,60 @@
+// AskContinue, AskInstallOrSkip and the forward scan to a label.
+#include "script/questions.h"
+
+#include "extract/file_record_layout.h"
+#include "platform/console.h"
+#include "platform/drives.h"
+#include "platform/program_exit.h"
+#include "script/opcodes.h"
+#include "script/variables.h"
+#include "startup/messages.h"
+#include "startup/package_reader.h"
+#include "startup/program_end.h"
+
+namespace vyn::script {
+namespace {
+
+// One keystroke with echo, then a line end; true for Y or y.
+bool AskYes(const char* prompt) {
+  platform::Print("%s", prompt);
+  const int key = platform::ReadKeystroke();
+  platform::Print("\n");
+  return key == 'Y' || key == 'y';
+}
+
+}  // namespace
+
+void AskContinue() {
+  if (AskYes(text::kContinuePrompt)) return;
+  platform::Print("%s", text::kTerminated);
+  platform::ExitProgram(-1);
+}
+
+void AskInstallOrSkip() {
+  char target[kStringBufferSize];
+  startup::ReadString(target, sizeof target);
+  if (!AskYes(text::kSkipPrompt)) SkipToLabel(target);
+}
+
+void SkipToLabel(const char* target) {
+  char scratch[kStringBufferSize];
+  for (;;) {
+    const uint16_t opcode = startup::ReadWord();
+    if (opcode == OP_END) startup::FatalMessage(text::kTargetNotFound, target);
+    if (opcode >= kOpcodeCount) continue;  // a bare word outside the table
+    switch (kOpcodeTable[opcode].operand) {
+      case OperandKind::kNone:
+        break;
+      case OperandKind::kString:
+        startup::ReadString(scratch, sizeof scratch);
+        if (opcode == OP_LABEL && platform::EqualsIgnoringCase(scratch, target)) return;
+        break;
+      case OperandKind::kFileRecord:
+        startup::ReadString(scratch, sizeof scratch);
+        extract::PassFileRecordBody();
+        break;
+    }
+  }
+}
+
+}  // namespace vyn::script

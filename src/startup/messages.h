@@ -1,0 +1,42 @@
+// The installer's own texts, each in one place: prompts, progress marks, listing lines
+// and fatal messages. Formats follow the %-conventions: %s a string, %c a character,
+// %-13s a string left-aligned in 13 columns, %6lu an unsigned number in 6 columns.
+#pragma once
+
+namespace vyn::text {
+
+// Start-up and the package reader.
+inline constexpr char kCantOpenPackage[] = "Can't open file";
+inline constexpr char kIllegalInstallationFile[] = "Illegal installation file";
+
+// Questions.
+inline constexpr char kContinuePrompt[] = "Continue [Y/N] ";
+inline constexpr char kSkipPrompt[] = "[Y/N] ";
+inline constexpr char kTerminated[] = "This installation was terminated\n";
+inline constexpr char kTargetNotFound[] = "Target %s not found";
+
+// Directory creation.
+inline constexpr char kCouldNotCreateDirectory[] = "I could not create the directory %s";
+
+// File extraction.
+inline constexpr char kCreating[] = "\nCreating %s";
+inline constexpr char kProgressDot[] = ".";
+inline constexpr char kCantOpenTarget[] = "Can't open file: %s";
+inline constexpr char kOutOfMemory[] = "Out of memory for working buffers";
+inline constexpr char kCrcError[] = "CRC error";
+inline constexpr char kDiskFull[] = "Error while filling the file. The disk might be full.";
+inline constexpr char kCorruptData[] =
+    "data being compressed is corrupt, or was not compressed with Vyn.";
+inline constexpr char kUnknownMethod[] = "unknown or unsupported method";
+inline constexpr char kEndOfDataNotFound[] = "End of Data symbol not found";
+inline constexpr char kInvalidTemporaryBuffer[] = "invalid temporary buffer size";
+// Not reached by a valid package: a target path over 259 characters, a stored block
+// longer than the input buffer.
+inline constexpr char kTargetPathTooLong[] = "Target path too long: %s";
+inline constexpr char kBlockTooLong[] = "Stored block too long for the input buffer";
+
+// The listing line of a file after its name (the other listing lines stand in the
+// opcode table).
+inline constexpr char kListFileSizes[] = "%6lu (%6lu)\n";
+
+}  // namespace vyn::text

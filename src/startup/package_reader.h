@@ -1,0 +1,27 @@
+// The package reader: the package consumed strictly front to back through one handle.
+// The end of the file, and any failed read, reads as zero bytes, so a zero word is the
+// end of the script and a package cut anywhere simply ends.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vyn::startup {
+
+// Opens `path` for reading (nothing is ever written through it) and positions the reader
+// at the package start; ends the program with "Can't open file" on failure.
+void OpenPackage(const char* path);
+
+// Reads `count` bytes; after a short read all of them are zero and the result is 0.
+uint16_t ReadRaw(void* buffer, uint16_t count);
+// The next byte, 0 at the end.
+uint8_t ReadByte();
+// The next little-endian word, 0 at the end (also with one byte left, which is consumed).
+uint16_t ReadWord();
+// Reads a zero-terminated string; stores at most size - 1 bytes and the zero, and
+// consumes the rest of a longer string unstored. Returns the string's full length.
+size_t ReadString(char* buffer, size_t size);
+// Moves forward by `count` bytes.
+void SkipBytes(uint16_t count);
+
+}  // namespace vyn::startup

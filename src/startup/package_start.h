@@ -1,0 +1,20 @@
+// Where a package starts inside a file.
+//
+//   MZ executable   offset 2: bytes used in the last 512-byte page; offset 4: pages.
+//                   start = pages * 512 when the last page is full (count 0), otherwise
+//                   (pages - 1) * 512 + count; 65 pages and 443 bytes give 64 * 512 + 443.
+//   ELF executable  the end of its image: the largest end of the header, the program and
+//                   section header tables, any segment's file data and any section's file
+//                   data (not NOBITS), so a stub followed by a package works, stripped or not.
+//   anything else   a bare package, from byte 0.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vyn::startup {
+
+uint64_t FindPackageStart(int fd);
+uint64_t FindPackageStartInMemory(const uint8_t* bytes, size_t size);
+
+}  // namespace vyn::startup
