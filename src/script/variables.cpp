@@ -30,8 +30,9 @@ bool AskLine(const char* prompt, char* answer) {
 }
 
 // IDDIR_ from `with_slash`, IDDIR from it without its last character (a single
-// backslash stays itself).
+// backslash stays itself). Both change, or, when IDDIR_=... would not fit, neither.
 void SetDirectoryPair(const std::string& with_slash, const std::string& without) {
+  if (sizeof "IDDIR_=" - 1 + with_slash.size() >= kStringBufferSize) return;
   SetNamed("IDDIR_", with_slash);
   SetNamed("IDDIR", without.empty() ? "\\" : without);
 }

@@ -49,6 +49,9 @@ void OpenPackage(const char* path) {
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) FatalMessage("%s", text::kCantOpenPackage);
   g_package.fd = fd;
+  g_package.at_end = false;
+  g_package.position = 0;
+  g_package.filled = 0;
   const uint64_t start = FindPackageStart(fd);
   if (lseek(fd, static_cast<off_t>(start), SEEK_SET) < 0 || start > INT64_MAX) {
     g_package.at_end = true;

@@ -73,7 +73,7 @@ uint64_t ElfImageEnd(const Source& source, const uint8_t* header) {
 template <class Source>
 uint64_t PackageStart(const Source& source) {
   uint8_t header[64] = {};
-  const bool whole_elf_header = source.Read(0, header, sizeof header);
+  if (!source.Read(0, header, 6)) return 0;  // too short to be an executable
   if (header[0] == 'M' && header[1] == 'Z') {
     const unsigned last_page = header[2] | (header[3] << 8);
     const unsigned pages = header[4] | (header[5] << 8);
@@ -81,7 +81,7 @@ uint64_t PackageStart(const Source& source) {
     // The page count is a 16-bit word: 0 pages minus one is 65535 pages.
     return uint64_t{(pages + 0xFFFFu) & 0xFFFFu} * 512 + last_page;
   }
-  if (whole_elf_header && memcmp(header, "\x7f" "ELF", 4) == 0 &&
+  if (source.Read(0, header, sizeof header) && memcmp(header, "\x7f" "ELF", 4) == 0 &&
       (header[4] == 1 || header[4] == 2)) {
     return ElfImageEnd(source, header);
   }
