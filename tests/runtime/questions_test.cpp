@@ -1,6 +1,7 @@
 // Whole runs of the yes/no questions and the skip to a label.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include "installer_fixture.h"
@@ -140,7 +141,19 @@ TEST_F(QuestionsTest, KeystrokeOnATerminalNeedsNoEnterAndEnterIsNo) {
             "Continue [Y/N] y\r\n[Y/N] \r\r\nContinue [Y/N] n\r\n"
             "This installation was terminated\r\n");
   EXPECT_EQ(r.exit_code, 255);
+  EXPECT_TRUE(r.terminal_restored);
   EXPECT_FALSE(Exists(WorkFile("A.TXT")));
+}
+
+TEST_F(QuestionsTest, SignalWhileWaitingForAKeystrokeRestoresTheTerminal) {
+  PackageWriter p;
+  p.Op(OP_ASK_CONTINUE);
+  std::string installer = MakeInstaller(dir.path, p.bytes);
+  RunOptions options;
+  options.cwd = work;
+  RunResult r = RunOnTerminal(installer, options, {{"Continue [Y/N] ", ""}});
+  EXPECT_EQ(r.exit_code, 128 + SIGTERM);
+  EXPECT_TRUE(r.terminal_restored);
 }
 
 }  // namespace

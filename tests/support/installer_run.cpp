@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,7 +30,11 @@ constexpr int kTimeoutSeconds = 20;
 
 std::vector<std::string> ChildEnvironment(const RunOptions& options) {
   std::vector<std::string> env = {"PATH=/usr/bin:/bin", "TZ=UTC", "LANG=C"};
-  for (const std::string& entry : options.env) env.push_back(entry);
+  for (const std::string& entry : options.env) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    std::erase_if(env, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+    env.push_back(entry);
+  }
   return env;
 }
 
@@ -147,6 +152,15 @@ RunResult RunProgram(const std::string& program, const RunOptions& options) {
   return result;
 }
 
+// Reads what `fd` holds now into `sink`; false at its end.
+bool ReadAvailable(int fd, std::string& sink) {
+  char buffer[4096];
+  ssize_t r = read(fd, buffer, sizeof buffer);
+  if (r <= 0) return false;
+  sink.append(buffer, static_cast<size_t>(r));
+  return true;
+}
+
 RunResult RunOnTerminal(const std::string& program, const RunOptions& options,
                         const std::vector<std::pair<std::string, std::string>>& steps) {
   int master, slave, err[2];
@@ -163,49 +177,43 @@ RunResult RunOnTerminal(const std::string& program, const RunOptions& options,
     for (int fd : {master, slave, err[0], err[1]}) close(fd);
     ExecChild(program, options);
   }
-  close(slave);
   close(err[1]);
+  // The parent keeps the terminal open to read its settings after the child has ended.
   RunResult result;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeoutSeconds);
   size_t step = 0, searched_from = 0;
-  int fds_open = 2;
-  int fds[2] = {master, err[0]};
-  while (fds_open > 0) {
+  int status = 0;
+  for (;;) {
     if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("pty timed out");
     if (step < steps.size()) {
       size_t at = result.out.find(steps[step].first, searched_from);
       if (at != std::string::npos) {
         searched_from = at + steps[step].first.size();
         const std::string& send = steps[step++].second;
-        if (write(master, send.data(), send.size()) < 0) break;
-        continue;
-      }
-    }
-    pollfd p[2];
-    int n = 0;
-    for (int fd : fds) {
-      if (fd >= 0) p[n++] = {fd, POLLIN, 0};
-    }
-    if (poll(p, static_cast<nfds_t>(n), 200) <= 0) continue;
-    for (int i = 0; i < n; ++i) {
-      if (!p[i].revents) continue;
-      char buffer[4096];
-      ssize_t r = read(p[i].fd, buffer, sizeof buffer);
-      std::string& sink = p[i].fd == master ? result.out : result.err;
-      if (r > 0) {
-        sink.append(buffer, static_cast<size_t>(r));
-        continue;
-      }
-      for (int& fd : fds) {
-        if (fd == p[i].fd) {
-          close(fd);
-          fd = -1;
-          --fds_open;
+        if (send.empty()) {
+          kill(pid, SIGTERM);
+        } else if (write(master, send.data(), send.size()) < 0) {
+          break;
         }
+        continue;
       }
     }
+    pollfd p = {master, POLLIN, 0};
+    if (poll(&p, 1, 50) > 0) ReadAvailable(master, result.out);
+    if (waitpid(pid, &status, WNOHANG) == pid) break;
   }
-  result.exit_code = WaitFor(pid);
+  fcntl(master, F_SETFL, O_NONBLOCK);
+  while (ReadAvailable(master, result.out)) {
+  }
+  while (ReadAvailable(err[0], result.err)) {
+  }
+  close(err[0]);
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  struct termios settings;
+  result.terminal_restored = tcgetattr(slave, &settings) == 0 &&
+                             (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO);
+  close(slave);
+  close(master);
   return result;
 }
 

@@ -24,6 +24,7 @@ struct RunResult {
   std::string out;
   std::string err;
   int exit_code = -1;
+  bool terminal_restored = false;  // RunOnTerminal: ICANON and ECHO set again at the end
 };
 
 struct RunOptions {
@@ -39,7 +40,8 @@ std::string MakeInstaller(const std::string& dir, const std::vector<uint8_t>& pa
 RunResult RunProgram(const std::string& program, const RunOptions& options);
 
 // On a pseudo-terminal: for each step, wait until the output holds `expect`, then send
-// `send`. Standard output and input are the terminal; standard error is a pipe.
+// `send` (an empty `send` sends SIGTERM instead). Standard output and input are the
+// terminal; standard error is a pipe.
 RunResult RunOnTerminal(const std::string& program, const RunOptions& options,
                         const std::vector<std::pair<std::string, std::string>>& steps);
 
