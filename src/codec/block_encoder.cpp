@@ -1,0 +1,75 @@
+// EncodeBlock and StoreBlock: the level chooses the parser, kMethodAuto keeps the smallest
+// of the four methods, and StoreBlock falls back to the raw bytes.
+#include "codec/block_encoder.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "codec/encoder_state.h"
+#include "codec/item_writer.h"
+#include "codec/parsers.h"
+
+namespace vyn::codec {
+
+namespace {
+
+constexpr HashParseSettings kFastSettings{4, 32};
+constexpr HashParseSettings kDefaultSettings{64, 256};
+constexpr HashParseSettings kMaxSettings{1024, 258};
+
+}  // namespace
+
+std::span<const LzItem> ParseBlock(EncoderState& state, const uint8_t* data, uint32_t length,
+                                   int method, EncodeLevel level) {
+  switch (level) {
+    case EncodeLevel::kFast:
+      ParseGreedy(state.finder, data, length, method, kFastSettings, state.items);
+      break;
+    case EncodeLevel::kDefault:
+      ParseLazy(state.finder, data, length, method, kDefaultSettings, state.items);
+      break;
+    case EncodeLevel::kMax:
+      ParseLazy(state.finder, data, length, method, kMaxSettings, state.items);
+      break;
+  }
+  return state.items;
+}
+
+namespace {
+
+void EncodeWithMethod(EncoderState& state, const uint8_t* data, uint32_t length, int method,
+                      EncodeLevel level, std::vector<uint8_t>& out) {
+  EncodeItems(ParseBlock(state, data, length, method, level), method, out);
+}
+
+}  // namespace
+
+EncoderStateHandle MakeEncoderState() {
+  return EncoderStateHandle(new EncoderState(), [](EncoderState* s) { delete s; });
+}
+
+void EncodeBlock(EncoderState& state, const uint8_t* data, size_t length, int method,
+                 EncodeLevel level, std::vector<uint8_t>& out) {
+  const auto size = static_cast<uint32_t>(std::min<size_t>(length, kBlockSize));
+  if (method != kMethodAuto) {
+    EncodeWithMethod(state, data, size, method, level, out);
+    return;
+  }
+  EncodeWithMethod(state, data, size, 0, level, out);
+  for (int m = 1; m < kMethods; ++m) {
+    EncodeWithMethod(state, data, size, m, level, state.candidate);
+    if (state.candidate.size() < out.size()) std::swap(state.candidate, out);
+  }
+}
+
+bool StoreBlock(EncoderState& state, const uint8_t* data, size_t length, int method,
+                EncodeLevel level, std::vector<uint8_t>& out) {
+  if (method != kMethodRaw) {
+    EncodeBlock(state, data, length, method, level, out);
+    if (out.size() < length) return false;
+  }
+  out.assign(data, data + length);
+  return true;
+}
+
+}  // namespace vyn::codec

@@ -1,0 +1,11 @@
+# The encoder: parsers, match finder and the item writers of the four methods. Linked by
+# the tools, the benchmark and the tests; the installer never links it.
+add_library(vyn_encoder STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/block_encoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/item_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/match_finder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model_encoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/parse_hash.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rank_list_encoder.cpp
+)
+target_link_libraries(vyn_encoder PUBLIC vyn_codec)

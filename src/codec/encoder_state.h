@@ -1,0 +1,26 @@
+// EncoderState: the scratch space that the encoder reuses from block to block, so that a
+// block costs no allocation once the first one is done.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "codec/block_encoder.h"
+#include "codec/lz_item.h"
+#include "codec/match_finder.h"
+
+namespace vyn::codec {
+
+struct EncoderState {
+  MatchFinder finder;
+  std::vector<LzItem> items;
+  std::vector<uint8_t> candidate;  // a trial block of kMethodAuto
+};
+
+// The parse that EncodeBlock writes for `method` (0 to 3) at `level`; valid until the next
+// call with the same state.
+std::span<const LzItem> ParseBlock(EncoderState& state, const uint8_t* data, uint32_t length,
+                                   int method, EncodeLevel level);
+
+}  // namespace vyn::codec

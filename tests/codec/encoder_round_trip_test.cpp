@@ -1,0 +1,169 @@
+// Whole blocks through the encoder and back through BlockDecoder, for every method and
+// level: the bytes come back exactly, the parse keeps to the limits every decoder reads
+// the same, and StoreBlock never yields a compressed block as long as its data.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "codec/block_encoder.h"
+#include "codec/block_format.h"
+#include "codec/encoder_state.h"
+#include "encoder_inputs.h"
+
+namespace vyn::codec {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using testing::EncoderInputs;
+using testing::NamedInput;
+
+constexpr EncodeLevel kLevels[] = {EncodeLevel::kFast, EncodeLevel::kDefault, EncodeLevel::kMax};
+
+// Decodes as file extraction does (capacity of a whole block) and with the capacity cut to
+// the expanded length; both must give back `expected` exactly.
+void ExpectDecodesTo(const Bytes& block, const Bytes& expected) {
+  std::vector<uint16_t> work(kWorkAreaSize / 2);
+  for (const uint32_t capacity : {kBlockSize, static_cast<uint32_t>(expected.size())}) {
+    Bytes output(kBlockSize);
+    const int produced =
+        BlockDecoder(output.data(), static_cast<uint16_t>(capacity), block.data(),
+                     static_cast<uint16_t>(block.size()), work.data(), kWorkAreaSize);
+    ASSERT_EQ(produced, static_cast<int>(expected.size())) << "capacity " << capacity;
+    output.resize(expected.size());
+    ASSERT_EQ(output, expected) << "capacity " << capacity;
+  }
+}
+
+using RoundTripCase = std::tuple<NamedInput, int, EncodeLevel>;
+
+class EncoderRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(EncoderRoundTrip, DecoderGivesBackTheData) {
+  const auto& [input, method, level] = GetParam();
+  auto state = MakeEncoderState();
+  Bytes block;
+  EncodeBlock(*state, input.bytes.data(), input.bytes.size(), method, level, block);
+  ASSERT_EQ(block[0] & 7u, 4u + static_cast<unsigned>(method));
+  ExpectDecodesTo(block, input.bytes);
+}
+
+// A match of length 1 or distance 1, a length-2 match beyond 255, a match longer than the
+// method codes, one that reaches before the block or one that copies the wrong bytes would
+// each decode differently on some decoder; the parse must also cover the data exactly.
+TEST_P(EncoderRoundTrip, ParseKeepsToTheLimitsOfEveryDecoder) {
+  const auto& [input, method, level] = GetParam();
+  auto state = MakeEncoderState();
+  const auto items = ParseBlock(*state, input.bytes.data(),
+                                static_cast<uint32_t>(input.bytes.size()), method, level);
+  Bytes rebuilt;
+  for (const LzItem item : items) {
+    if (IsLiteral(item)) {
+      ASSERT_LE(item.value, 0xFF);
+      rebuilt.push_back(static_cast<uint8_t>(item.value));
+      continue;
+    }
+    ASSERT_GE(item.length, kMinMatch);
+    ASSERT_LE(item.length, MaxMatch(method));
+    ASSERT_GE(item.value, kMinDistance);
+    if (item.length == kMinMatch) {
+      ASSERT_LE(item.value, kMaxShortDistance);
+    }
+    ASSERT_LE(item.value, rebuilt.size());
+    for (unsigned i = 0; i < item.length; ++i)
+      rebuilt.push_back(rebuilt[rebuilt.size() - item.value]);
+  }
+  EXPECT_EQ(rebuilt, input.bytes);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<RoundTripCase>& info) {
+  const auto& [input, method, level] = info.param;
+  const char* level_names[] = {"fast", "default", "max"};
+  return input.name + "_method" + std::to_string(method) + "_" +
+         level_names[static_cast<int>(level)];
+}
+
+INSTANTIATE_TEST_SUITE_P(InputsMethodsLevels, EncoderRoundTrip,
+                         ::testing::Combine(::testing::ValuesIn(EncoderInputs()),
+                                            ::testing::Values(0, 1, 2, 3),
+                                            ::testing::ValuesIn(kLevels)),
+                         CaseName);
+
+class StoreBlockChoice : public ::testing::TestWithParam<NamedInput> {};
+
+// Raw and compressed are told apart by length alone, so a compressed result as long as the
+// data would be read as raw; auto must also pick the smallest of the four methods.
+TEST_P(StoreBlockChoice, CompressedOnlyWhenShorterAndSmallestMethod) {
+  const Bytes& data = GetParam().bytes;
+  auto state = MakeEncoderState();
+  for (const EncodeLevel level : kLevels) {
+    size_t smallest = SIZE_MAX;
+    for (int method = 0; method < 4; ++method) {
+      Bytes block;
+      EncodeBlock(*state, data.data(), data.size(), method, level, block);
+      smallest = std::min(smallest, block.size());
+      Bytes stored;
+      const bool raw = StoreBlock(*state, data.data(), data.size(), method, level, stored);
+      EXPECT_EQ(raw, block.size() >= data.size());
+      EXPECT_EQ(stored, raw ? data : block);
+    }
+    Bytes stored;
+    const bool raw = StoreBlock(*state, data.data(), data.size(), kMethodAuto, level, stored);
+    EXPECT_EQ(raw, smallest >= data.size());
+    if (raw) {
+      EXPECT_EQ(stored, data);
+    } else {
+      EXPECT_EQ(stored.size(), smallest);
+      ExpectDecodesTo(stored, data);
+    }
+  }
+}
+
+TEST_P(StoreBlockChoice, RawMethodStoresTheDataItself) {
+  const Bytes& data = GetParam().bytes;
+  auto state = MakeEncoderState();
+  Bytes stored;
+  EXPECT_TRUE(StoreBlock(*state, data.data(), data.size(), kMethodRaw, EncodeLevel::kMax, stored));
+  EXPECT_EQ(stored, data);
+}
+
+std::string InputName(const ::testing::TestParamInfo<NamedInput>& param_info) {
+  return param_info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, StoreBlockChoice, ::testing::ValuesIn(EncoderInputs()), InputName);
+
+TEST(StoreBlockChoice, NoiseFallsBackToRaw) {
+  const Bytes noise = testing::RandomBytes(kBlockSize, 21);
+  auto state = MakeEncoderState();
+  Bytes stored;
+  EXPECT_TRUE(
+      StoreBlock(*state, noise.data(), noise.size(), kMethodAuto, EncodeLevel::kMax, stored));
+  EXPECT_EQ(stored, noise);
+}
+
+// Bytes from a small alphabet, then from a large one: the parse holds more than 5001
+// matches longer than 2 and more than 3001 literals, so every model of method 3 halves and
+// freezes on the way.
+TEST(EncoderRoundTrip, SmallAlphabetFreezesEveryModel) {
+  constexpr size_t kMatchPart = 28000;
+  Bytes data = testing::SmallAlphabet(kMatchPart, 12, 31);
+  const Bytes literal_part = testing::SmallAlphabet(kBlockSize - kMatchPart, 90, 32);
+  data.insert(data.end(), literal_part.begin(), literal_part.end());
+  auto state = MakeEncoderState();
+  for (const EncodeLevel level : kLevels) {
+    const auto items = ParseBlock(*state, data.data(), kBlockSize, 3, level);
+    size_t literals = 0, long_matches = 0;
+    for (const LzItem item : items)
+      (IsLiteral(item) ? literals : long_matches) += item.length != kMinMatch;
+    EXPECT_GT(long_matches, 5001u);
+    EXPECT_GT(literals, 3001u);
+    Bytes block;
+    EncodeBlock(*state, data.data(), data.size(), 3, level, block);
+    ExpectDecodesTo(block, data);
+  }
+}
+
+}  // namespace
+}  // namespace vyn::codec
