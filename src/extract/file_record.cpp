@@ -30,10 +30,14 @@ struct WorkingBuffers {
 
 const char* DecodeFaultText(int result) {
   switch (result) {
-    case codec::DECODE_UNKNOWN_METHOD: return text::kUnknownMethod;
-    case codec::DECODE_INPUT_TOO_LONG: return text::kEndOfDataNotFound;
-    case codec::DECODE_WORK_TOO_SMALL: return text::kInvalidTemporaryBuffer;
-    default: return text::kCorruptData;
+    case codec::DECODE_UNKNOWN_METHOD:
+      return text::kUnknownMethod;
+    case codec::DECODE_INPUT_TOO_LONG:
+      return text::kEndOfDataNotFound;
+    case codec::DECODE_WORK_TOO_SMALL:
+      return text::kInvalidTemporaryBuffer;
+    default:
+      return text::kCorruptData;
   }
 }
 
@@ -47,9 +51,9 @@ void ExtractBlock(platform::DosFile& target, BlockHeader& header, const WorkingB
   }
   const uint8_t* bytes = buffers.input;
   if (header.stored_length != header.expanded_length) {
-    int result = codec::BlockDecoder(buffers.output, kOutputBufferSize, buffers.input,
-                                     header.stored_length, buffers.work_area,
-                                     static_cast<uint16_t>(codec::kWorkAreaSize));
+    int result =
+        codec::BlockDecoder(buffers.output, kOutputBufferSize, buffers.input, header.stored_length,
+                            buffers.work_area, static_cast<uint16_t>(codec::kWorkAreaSize));
     if (result != header.expanded_length) FatalMessage("%s", DecodeFaultText(result));
     bytes = buffers.output;
   }

@@ -16,8 +16,8 @@ namespace {
 
 struct Drive {
   bool mapped = false;
-  std::string root;                 // host directory, without a trailing slash ("" is "/")
-  std::vector<std::string> current; // current directory below the root, host names
+  std::string root;                  // host directory, without a trailing slash ("" is "/")
+  std::vector<std::string> current;  // current directory below the root, host names
 };
 
 Drive g_drives[kDriveCount + 1];  // index 1 (A) to 26 (Z)
@@ -134,7 +134,9 @@ void InitDrives() {
   g_current_drive = d;
 }
 
-int CurrentDrive() { return g_current_drive; }
+int CurrentDrive() {
+  return g_current_drive;
+}
 
 bool DriveExists(int drive) {
   return drive >= 1 && drive <= kDriveCount && g_drives[drive].mapped;

@@ -50,7 +50,9 @@ void SetVariableEntry(const char* entry) {
   }
 }
 
-const std::vector<std::string>& EnvironmentEntries() { return g_entries; }
+const std::vector<std::string>& EnvironmentEntries() {
+  return g_entries;
+}
 
 char* const* EnvironmentBlock() {
   g_block.clear();

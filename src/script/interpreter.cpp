@@ -14,23 +14,25 @@
 namespace vyn::script {
 namespace {
 
-void EndScript() { startup::EndOfScript(); }
+void EndScript() {
+  startup::EndOfScript();
+}
 
 using Operation = void (*)();
 
 // Indexed by opcode value.
 constexpr Operation kOperations[kOpcodeCount] = {
-    EndScript,          // OP_END
-    AskPath,            // OP_ASK_PATH
-    AskDrive,           // OP_ASK_DRIVE
-    PerformCommandLine, // OP_PERFORM
-    AskContinue,        // OP_ASK_CONTINUE
+    EndScript,                   // OP_END
+    AskPath,                     // OP_ASK_PATH
+    AskDrive,                    // OP_ASK_DRIVE
+    PerformCommandLine,          // OP_PERFORM
+    AskContinue,                 // OP_ASK_CONTINUE
     extract::ExtractFileRecord,  // OP_FILE
-    SetDrive,           // OP_SET_DRIVE
-    SetPath,            // OP_SET_PATH
-    MakeDestinationDirectory,  // OP_MAKE_DIR
-    AskInstallOrSkip,   // OP_ASK_SKIP
-    PassLabel,          // OP_LABEL
+    SetDrive,                    // OP_SET_DRIVE
+    SetPath,                     // OP_SET_PATH
+    MakeDestinationDirectory,    // OP_MAKE_DIR
+    AskInstallOrSkip,            // OP_ASK_SKIP
+    PassLabel,                   // OP_LABEL
 };
 
 }  // namespace

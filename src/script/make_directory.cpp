@@ -16,7 +16,9 @@ namespace {
 // The path and the device name appended for the test share a 260-byte buffer.
 constexpr size_t kDestinationLimit = 256;
 
-bool DirectoryExists(const std::string& path) { return platform::PathExists((path + "NUL").c_str()); }
+bool DirectoryExists(const std::string& path) {
+  return platform::PathExists((path + "NUL").c_str());
+}
 
 }  // namespace
 

@@ -33,7 +33,7 @@ inline constexpr uint16_t kOpcodeCount = 11;
 enum class OperandKind { kNone, kString, kFileRecord };
 
 struct OpcodeInfo {
-  const char* name;     // as the script language writes it (without the OP_ prefix)
+  const char* name;  // as the script language writes it (without the OP_ prefix)
   OperandKind operand;
   const char* listing;  // the listing line; %s is the operand string
 };

@@ -110,7 +110,9 @@ const char* GetVariableOrEmpty(const char* name) {
   return value ? value : "";
 }
 
-void SetVariable(const char* text) { platform::SetVariableEntry(text); }
+void SetVariable(const char* text) {
+  platform::SetVariableEntry(text);
+}
 
 char* InsertPrefix(char* buffer, const char* prefix) {
   const size_t length = strlen(prefix);

@@ -60,12 +60,14 @@ uint64_t ElfImageEnd(const Source& source, const uint8_t* header) {
   uint8_t entry[64];
   for (uint64_t i = 0; i < phnum && phentsize >= (wide ? 56u : 32u) && phentsize <= 64; ++i) {
     if (!source.Read(phoff + i * phentsize, entry, phentsize)) break;
-    end = std::max(end, f.Get(entry + (wide ? 8 : 4), word) + f.Get(entry + (wide ? 32 : 16), word));
+    end =
+        std::max(end, f.Get(entry + (wide ? 8 : 4), word) + f.Get(entry + (wide ? 32 : 16), word));
   }
   for (uint64_t i = 0; i < shnum && shentsize >= (wide ? 64u : 40u) && shentsize <= 64; ++i) {
     if (!source.Read(shoff + i * shentsize, entry, shentsize)) break;
     if (f.Get(entry + 4, 4) == kSectionNoBits) continue;
-    end = std::max(end, f.Get(entry + (wide ? 24 : 16), word) + f.Get(entry + (wide ? 32 : 20), word));
+    end = std::max(end,
+                   f.Get(entry + (wide ? 24 : 16), word) + f.Get(entry + (wide ? 32 : 20), word));
   }
   return end;
 }
@@ -81,7 +83,11 @@ uint64_t PackageStart(const Source& source) {
     // The page count is a 16-bit word: 0 pages minus one is 65535 pages.
     return uint64_t{(pages + 0xFFFFu) & 0xFFFFu} * 512 + last_page;
   }
-  if (source.Read(0, header, sizeof header) && memcmp(header, "\x7f" "ELF", 4) == 0 &&
+  if (source.Read(0, header, sizeof header) &&
+      memcmp(header,
+             "\x7f"
+             "ELF",
+             4) == 0 &&
       (header[4] == 1 || header[4] == 2)) {
     return ElfImageEnd(source, header);
   }
@@ -90,7 +96,9 @@ uint64_t PackageStart(const Source& source) {
 
 }  // namespace
 
-uint64_t FindPackageStart(int fd) { return PackageStart(FileSource{fd}); }
+uint64_t FindPackageStart(int fd) {
+  return PackageStart(FileSource{fd});
+}
 
 uint64_t FindPackageStartInMemory(const uint8_t* bytes, size_t size) {
   return PackageStart(MemorySource{bytes, size});

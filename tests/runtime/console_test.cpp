@@ -18,7 +18,7 @@ TEST_F(ConsoleTest, UpperHalfShowsAsTheChosenCodePage) {
     std::string shown;
   };
   const Case cases[] = {
-      {{"LANG=C.UTF-8"}, "\xC3\x87\xC3\xBC\xE2\x96\x91\xC2\xA0"},               // Ç ü ░ nbsp
+      {{"LANG=C.UTF-8"}, "\xC3\x87\xC3\xBC\xE2\x96\x91\xC2\xA0"},  // Ç ü ░ nbsp
       {{"LANG=C.UTF-8", "VYN_CODEPAGE=850"}, "\xC3\x87\xC3\xBC\xE2\x96\x91\xC2\xA0"},
       {{"LC_ALL=C"}, "\x80\x81\xB0\xFF"},
   };

@@ -25,14 +25,32 @@ TEST_F(ExtractionTest, ExampleRecordInstallsWithItsStamp) {
   EXPECT_EQ(ModificationTime(WorkFile("APP/A.TXT")), UtcSeconds(1994, 6, 15, 12, 30, 0));
 }
 
+TEST_F(ExtractionTest, StampFieldsOutOfRangeAreNormalisedNotRefused) {
+  struct Case {
+    int year, month, day, hours, minutes, seconds;
+  };
+  const Case cases[] = {
+      {1990, 0, 10, 8, 0, 0}, {2000, 2, 31, 24, 0, 0}, {2107, 15, 31, 31, 63, 62}};
+  for (const Case& c : cases) {
+    PackageWriter p;
+    p.File("S.TXT", DosTime(c.hours, c.minutes, c.seconds), DosDate(c.year, c.month, c.day),
+           {RawBlock("s")});
+    RunResult r = Run(p);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(ModificationTime(WorkFile("S.TXT")),
+              UtcSeconds(c.year, c.month, c.day, c.hours, c.minutes, c.seconds))
+        << c.year << "-" << c.month << "-" << c.day;
+  }
+}
+
 TEST_F(ExtractionTest, RecordOfNBlocksPrintsNPlusOneDots) {
   for (int blocks = 0; blocks <= 3; ++blocks) {
     std::vector<Block> list(static_cast<size_t>(blocks), RawBlock("ab"));
     PackageWriter p;
     p.File("F.TXT", DosTime(1, 2, 4), DosDate(2001, 2, 3), list);
     RunResult r = Run(p);
-    EXPECT_EQ(r.out, "\nCreating F.TXT" + std::string(static_cast<size_t>(blocks) + 1, '.') +
-                         "\n\n");
+    EXPECT_EQ(r.out,
+              "\nCreating F.TXT" + std::string(static_cast<size_t>(blocks) + 1, '.') + "\n\n");
     std::string expected;
     for (int i = 0; i < blocks; ++i) expected += "ab";
     EXPECT_EQ(ReadFileBytes(WorkFile("F.TXT")), expected);

@@ -79,9 +79,9 @@ TEST_F(RunLoopTest, SwitchesAreWholeArgumentsInAnyCase) {
     bool lists;
   };
   const Case cases[] = {
-      {{"/V"}, true},          {{"/v"}, true},         {{"/D", "/V"}, true},
-      {{"x", "/v", "/d"}, true}, {{"/VD"}, false},     {{"/V "}, false},
-      {{"-V"}, false},         {{"/DV"}, false},       {{}, false},
+      {{"/V"}, true},   {{"/v"}, true},   {{"/D", "/V"}, true}, {{"x", "/v", "/d"}, true},
+      {{"/VD"}, false}, {{"/V "}, false}, {{"-V"}, false},      {{"/DV"}, false},
+      {{}, false},
   };
   for (const Case& c : cases) {
     RunOptions options;

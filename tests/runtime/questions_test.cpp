@@ -28,8 +28,8 @@ TEST_F(QuestionsTest, ContinueGoesOnOnlyForY) {
     std::string input;
     bool goes_on;
   };
-  const Case cases[] = {{"y", true}, {"Y", true}, {"yes", true}, {"n", false},
-                        {"\n", false}, {"\r", false}, {"x", false}, {"", false}};
+  const Case cases[] = {{"y", true},   {"Y", true},   {"yes", true}, {"n", false},
+                        {"\n", false}, {"\r", false}, {"x", false},  {"", false}};
   for (const Case& c : cases) {
     std::remove(WorkFile("A.TXT").c_str());
     PackageWriter p;

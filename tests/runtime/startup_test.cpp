@@ -1,6 +1,6 @@
 // The package start in MZ, ELF and bare files, and the reader's zero-filled ends.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "installer_run.h"
@@ -24,8 +24,8 @@ TEST(PackageStart, MzHeaderRule) {
     unsigned last_page, pages;
     uint64_t start;
   };
-  const Case cases[] = {{443, 65, 64 * 512 + 443}, {0, 3, 3 * 512}, {1, 1, 1}, {0, 0, 0}, {511, 2, 512 + 511},
-                        {5, 0, 65535ull * 512 + 5}};
+  const Case cases[] = {{443, 65, 64 * 512 + 443}, {0, 3, 3 * 512},           {1, 1, 1}, {0, 0, 0},
+                        {511, 2, 512 + 511},       {5, 0, 65535ull * 512 + 5}};
   for (const Case& c : cases) {
     std::string header = MzHeader(c.last_page, c.pages);
     EXPECT_EQ(startup::FindPackageStartInMemory(reinterpret_cast<const uint8_t*>(header.data()),
@@ -36,14 +36,16 @@ TEST(PackageStart, MzHeaderRule) {
 }
 
 TEST(PackageStart, BarePackageStartsAtZeroAndStubEndsWhereItsFileEnds) {
-  const std::string bare = "\x06\x00" "C:";
-  EXPECT_EQ(startup::FindPackageStartInMemory(reinterpret_cast<const uint8_t*>(bare.data()),
-                                              bare.size()),
-            0u);
+  const std::string bare =
+      "\x06\x00"
+      "C:";
+  EXPECT_EQ(
+      startup::FindPackageStartInMemory(reinterpret_cast<const uint8_t*>(bare.data()), bare.size()),
+      0u);
   std::string stub = ReadFileBytes(VYN_SETUP_PATH);
-  EXPECT_EQ(startup::FindPackageStartInMemory(reinterpret_cast<const uint8_t*>(stub.data()),
-                                              stub.size()),
-            stub.size());
+  EXPECT_EQ(
+      startup::FindPackageStartInMemory(reinterpret_cast<const uint8_t*>(stub.data()), stub.size()),
+      stub.size());
   // A damaged ELF header must not make the search read outside the file.
   std::string damaged = stub.substr(0, 64);
   EXPECT_GE(startup::FindPackageStartInMemory(reinterpret_cast<const uint8_t*>(damaged.data()),
@@ -53,7 +55,11 @@ TEST(PackageStart, BarePackageStartsAtZeroAndStubEndsWhereItsFileEnds) {
 
 TEST(PackageReader, ReadsFromTheMzStartAndZeroFillsAtTheEnd) {
   TempDir dir;
-  std::string file = MzHeader(10, 1) + "...." + std::string("\x05\x00" "AB\0xyz", 8);
+  std::string file = MzHeader(10, 1) + "...." +
+                     std::string(
+                         "\x05\x00"
+                         "AB\0xyz",
+                         8);
   file += "\x01";  // a lone byte where a word would stand
   WriteFileBytes(dir / "SETUP.EXE", file);
   startup::OpenPackage((dir / "SETUP.EXE").c_str());

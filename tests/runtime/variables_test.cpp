@@ -1,10 +1,11 @@
 // The installation variables: the source variables at start-up, the destination
 // variables after each of the four operations, and the combined ID and ID_.
+#include "script/variables.h"
+
 #include <gtest/gtest.h>
 
 #include "in_process.h"
 #include "script/opcodes.h"
-#include "script/variables.h"
 #include "startup/package_reader.h"
 #include "startup/program_end.h"
 
@@ -14,8 +15,8 @@ namespace {
 using namespace script;
 
 std::string Destination() {
-  return InProcess::Var("IDDSK") + "|" + InProcess::Var("IDDIR") + "|" +
-         InProcess::Var("IDDIR_") + "|" + InProcess::Var("ID") + "|" + InProcess::Var("ID_");
+  return InProcess::Var("IDDSK") + "|" + InProcess::Var("IDDIR") + "|" + InProcess::Var("IDDIR_") +
+         "|" + InProcess::Var("ID") + "|" + InProcess::Var("ID_");
 }
 
 TEST(InstallVariables, SourceVariablesFollowTheStartDirectory) {
@@ -23,7 +24,8 @@ TEST(InstallVariables, SourceVariablesFollowTheStartDirectory) {
     std::string start;
     std::string isdir_, isdir;
   };
-  const Case cases[] = {{"", "\\", "\\"}, {"DISK1", "\\DISK1\\", "\\DISK1"},
+  const Case cases[] = {{"", "\\", "\\"},
+                        {"DISK1", "\\DISK1\\", "\\DISK1"},
                         {"SETUP/DISK1", "\\SETUP\\DISK1\\", "\\SETUP\\DISK1"}};
   for (const Case& c : cases) {
     InProcess run(c.start, {"IDDSK=X:", "IDDIR=\\OLD", "IDDIR_=\\OLD\\", "ID=kept", "ID_=kept_"});
@@ -73,11 +75,16 @@ TEST(InstallVariables, AskPathAndSetPathForms) {
     const char* iddir;
   };
   const Case cases[] = {
-      {"\\APP\\", true, "\\APP\\", "\\APP"},   {"\\APP", true, "\\APP\\", "\\APP"},
-      {"\\", true, "\\", "\\"},                {"APP", true, "APP\\", "APP"},
-      {"C:\\APP", true, "C:\\APP\\", "C:\\APP"}, {"app/", true, "app/\\", "app/"},
-      {"\\APP\\", false, "\\APP\\", "\\APP"},  {".\\SUB\\", false, ".\\SUB\\", ".\\SUB"},
-      {"\\", false, "\\", "\\"},               {"\\APP", false, "\\APP", "\\AP"},
+      {"\\APP\\", true, "\\APP\\", "\\APP"},
+      {"\\APP", true, "\\APP\\", "\\APP"},
+      {"\\", true, "\\", "\\"},
+      {"APP", true, "APP\\", "APP"},
+      {"C:\\APP", true, "C:\\APP\\", "C:\\APP"},
+      {"app/", true, "app/\\", "app/"},
+      {"\\APP\\", false, "\\APP\\", "\\APP"},
+      {".\\SUB\\", false, ".\\SUB\\", ".\\SUB"},
+      {"\\", false, "\\", "\\"},
+      {"\\APP", false, "\\APP", "\\AP"},
   };
   for (const Case& c : cases) {
     InProcess run;

@@ -7,7 +7,9 @@
 
 namespace vyn::testing {
 
-void InstallerTest::SetUp() { mkdir(work.c_str(), 0755); }
+void InstallerTest::SetUp() {
+  mkdir(work.c_str(), 0755);
+}
 
 RunResult InstallerTest::Run(const PackageWriter& package, RunOptions options) {
   std::string installer = MakeInstaller(dir.path, package.bytes);

@@ -39,9 +39,8 @@ std::vector<std::string> ChildEnvironment(const RunOptions& options) {
 }
 
 [[noreturn]] void ExecChild(const std::string& program, const RunOptions& options) {
-  std::string cwd = options.cwd.empty()
-                        ? std::filesystem::path(program).parent_path().string()
-                        : options.cwd;
+  std::string cwd =
+      options.cwd.empty() ? std::filesystem::path(program).parent_path().string() : options.cwd;
   if (chdir(cwd.c_str()) != 0) _exit(126);
   std::vector<std::string> env = ChildEnvironment(options);
   std::vector<char*> envp, argv;
@@ -210,8 +209,8 @@ RunResult RunOnTerminal(const std::string& program, const RunOptions& options,
   close(err[0]);
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   struct termios settings;
-  result.terminal_restored = tcgetattr(slave, &settings) == 0 &&
-                             (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO);
+  result.terminal_restored =
+      tcgetattr(slave, &settings) == 0 && (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO);
   close(slave);
   close(master);
   return result;

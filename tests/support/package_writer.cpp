@@ -49,7 +49,9 @@ PackageWriter& PackageWriter::Raw(std::string_view raw) {
   return *this;
 }
 
-PackageWriter& PackageWriter::Op(uint16_t opcode) { return Word(opcode); }
+PackageWriter& PackageWriter::Op(uint16_t opcode) {
+  return Word(opcode);
+}
 
 PackageWriter& PackageWriter::Op(uint16_t opcode, std::string_view operand) {
   return Word(opcode).String(operand);

@@ -28,7 +28,7 @@ struct PackageWriter {
 
   PackageWriter& Word(uint16_t word);
   PackageWriter& String(std::string_view text);  // the text and its zero
-  PackageWriter& Raw(std::string_view raw);       // bytes as they are
+  PackageWriter& Raw(std::string_view raw);      // bytes as they are
   PackageWriter& Op(uint16_t opcode);
   PackageWriter& Op(uint16_t opcode, std::string_view operand);
   // OP_FILE with its record: name, stamp, blocks, terminator.
