@@ -2,6 +2,8 @@
 // sorted, the halving of the counts, and the freeze into a coding tree.
 #include "codec/frequency_model.h"
 
+#include "codec/adaptive_search.h"
+
 namespace vyn::codec {
 
 void InitModel(FrequencyModel& model, uint16_t freeze_after) {
@@ -18,40 +20,10 @@ void InitModel(FrequencyModel& model, uint16_t freeze_after) {
 
 namespace {
 
-// Adds counts from `first` until the running sum first reaches half of `sum`; returns
-// the position after the last count added and leaves the left part's sum in `left`.
-inline uint16_t SplitPosition(const FrequencyModel& model, uint16_t first, uint16_t sum,
-                              uint16_t& left) {
-  const unsigned half = sum >> 1;
-  unsigned s = 0;
-  unsigned m = first;
-  do {
-    s += model.freq[m++];
-  } while (s < half);
-  left = static_cast<uint16_t>(s);
-  return static_cast<uint16_t>(m);
-}
-
 uint16_t DecodeAdaptive(FrequencyModel& model, BitReader& reader) {
-  uint16_t lo = 0;
-  uint16_t t = model.total;
-  do {
-    uint16_t s;
-    const uint16_t m = SplitPosition(model, lo, t, s);
-    if (TakeBit(reader)) {
-      lo = m;
-      t = static_cast<uint16_t>(t - s);
-    } else {
-      t = s;
-    }
-  } while (model.freq[lo] < t);
-  const uint16_t symbol = model.symbol_at[lo];
-  if (model.decoded++ < model.freeze_after) {
-    UpdateModel(model, lo);
-  } else {
-    FreezeModel(model);
-    model.adaptive = 0;
-  }
+  const uint16_t position = SearchPosition(model, [&reader] { return TakeBit(reader); });
+  const uint16_t symbol = model.symbol_at[position];
+  CountOrFreeze(model, position);
   return symbol;
 }
 
@@ -96,8 +68,12 @@ void HalveCounts(FrequencyModel& model, uint16_t amount) {
 }
 
 void FreezeModel(FrequencyModel& model) {
+  FreezeModelWithDepthLimit(model, kMaxTreeDepth);
+}
+
+void FreezeModelWithDepthLimit(FrequencyModel& model, uint16_t depth_limit) {
   for (;;) {
-    model.root = BuildTree(model, 0, kSymbols, model.total, 0);
+    model.root = BuildTreeWithDepthLimit(model, 0, kSymbols, model.total, 0, depth_limit);
     if (model.root != kBuildFailed) return;
     HalveCounts(model, 0);
   }
@@ -105,17 +81,24 @@ void FreezeModel(FrequencyModel& model) {
 
 uint16_t BuildTree(FrequencyModel& model, uint16_t first, uint16_t count, uint16_t sum,
                    uint16_t depth) {
+  return BuildTreeWithDepthLimit(model, first, count, sum, depth, kMaxTreeDepth);
+}
+
+uint16_t BuildTreeWithDepthLimit(FrequencyModel& model, uint16_t first, uint16_t count,
+                                 uint16_t sum, uint16_t depth, uint16_t depth_limit) {
   if (count == 1) return static_cast<uint16_t>(kLeafBase + model.symbol_at[first]);
-  if (depth >= kMaxTreeDepth) return kBuildFailed;
-  uint16_t left_sum;
-  const uint16_t m = SplitPosition(model, first, sum, left_sum);
-  const uint16_t left = BuildTree(model, first, static_cast<uint16_t>(m - first), left_sum,
-                                  static_cast<uint16_t>(depth + 1));
+  if (depth >= depth_limit) return kBuildFailed;
+  unsigned left_sum;
+  const auto m = static_cast<uint16_t>(SplitPosition(model.freq, first, sum, left_sum));
+  const auto below = static_cast<uint16_t>(depth + 1);
+  const uint16_t left =
+      BuildTreeWithDepthLimit(model, first, static_cast<uint16_t>(m - first),
+                              static_cast<uint16_t>(left_sum), below, depth_limit);
   if (left == kBuildFailed) return kBuildFailed;
   model.left_child[m] = left;
-  const uint16_t right = BuildTree(model, m, static_cast<uint16_t>(first + count - m),
-                                   static_cast<uint16_t>(sum - left_sum),
-                                   static_cast<uint16_t>(depth + 1));
+  const uint16_t right =
+      BuildTreeWithDepthLimit(model, m, static_cast<uint16_t>(first + count - m),
+                              static_cast<uint16_t>(sum - left_sum), below, depth_limit);
   if (right == kBuildFailed) return kBuildFailed;
   model.position_of[m] = right;
   return m;

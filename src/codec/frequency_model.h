@@ -23,8 +23,8 @@ namespace vyn::codec {
 
 inline constexpr int kSymbols = 257;
 inline constexpr uint16_t kLeafBase = 257;
-inline constexpr uint16_t kCountStep = 32;       // added to a count per adaptive symbol
-inline constexpr uint32_t kHalveAt = 65502;      // a total this large halves the counts
+inline constexpr uint16_t kCountStep = 32;   // added to a count per adaptive symbol
+inline constexpr uint32_t kHalveAt = 65502;  // a total this large halves the counts
 inline constexpr int kMaxTreeDepth = 16;
 
 struct FrequencyModel {
@@ -40,7 +40,9 @@ struct FrequencyModel {
 };
 static_assert(sizeof(FrequencyModel) == 1033 * 2, "a model record is 1033 words");
 
-inline uint16_t* RightChild(FrequencyModel& model) { return model.position_of; }
+inline uint16_t* RightChild(FrequencyModel& model) {
+  return model.position_of;
+}
 
 void InitModel(FrequencyModel& model, uint16_t freeze_after);
 // Takes the bits of one symbol; while adaptive, also counts it or freezes the model.
@@ -53,5 +55,12 @@ void FreezeModel(FrequencyModel& model);
 inline constexpr uint16_t kBuildFailed = 0;
 uint16_t BuildTree(FrequencyModel& model, uint16_t first, uint16_t count, uint16_t sum,
                    uint16_t depth);
+
+// FreezeModel and BuildTree with another depth limit than kMaxTreeDepth, so that tests
+// can make the tree refuse with counts a block can reach. A limit below 9 never ends:
+// 257 counts of 1 need 9 levels.
+void FreezeModelWithDepthLimit(FrequencyModel& model, uint16_t depth_limit);
+uint16_t BuildTreeWithDepthLimit(FrequencyModel& model, uint16_t first, uint16_t count,
+                                 uint16_t sum, uint16_t depth, uint16_t depth_limit);
 
 }  // namespace vyn::codec
