@@ -48,6 +48,10 @@ EncoderStateHandle MakeEncoderState() {
   return EncoderStateHandle(new EncoderState(), [](EncoderState* s) { delete s; });
 }
 
+size_t EncoderStateBytes(const EncoderState& state) {
+  return sizeof state + state.items.capacity() * sizeof(LzItem) + state.candidate.capacity();
+}
+
 void EncodeBlock(EncoderState& state, const uint8_t* data, size_t length, int method,
                  EncodeLevel level, std::vector<uint8_t>& out) {
   const auto size = static_cast<uint32_t>(std::min<size_t>(length, kBlockSize));

@@ -21,6 +21,8 @@ inline constexpr int kMethodRaw = -2;   // store raw
 struct EncoderState;
 using EncoderStateHandle = std::unique_ptr<EncoderState, void (*)(EncoderState*)>;
 EncoderStateHandle MakeEncoderState();
+// The bytes a state holds now: its tables and the largest buffers it has grown to.
+size_t EncoderStateBytes(const EncoderState& state);
 
 // Compresses `length` bytes (1 to 32768) with `method` (0 to 3, or kMethodAuto for the
 // smallest of the four) into `out`, which is cleared first. BlockDecoder with a capacity of
