@@ -1,6 +1,8 @@
 // AskContinue, AskInstallOrSkip and the forward scan to a label.
 #include "script/questions.h"
 
+#include <cstring>
+
 #include "extract/file_record_layout.h"
 #include "platform/console.h"
 #include "platform/drives.h"
@@ -32,11 +34,15 @@ void AskContinue() {
 
 void AskInstallOrSkip() {
   char target[kStringBufferSize];
-  startup::ReadString(target, sizeof target);
-  if (!AskYes(text::kSkipPrompt)) SkipToLabel(target);
+  const size_t length = startup::ReadString(target, sizeof target);
+  if (!AskYes(text::kSkipPrompt)) SkipToLabel(target, length);
 }
 
 void SkipToLabel(const char* target) {
+  SkipToLabel(target, strlen(target));
+}
+
+void SkipToLabel(const char* target, size_t target_length) {
   char scratch[kStringBufferSize];
   for (;;) {
     const uint16_t opcode = startup::ReadWord();
@@ -46,8 +52,11 @@ void SkipToLabel(const char* target) {
       case OperandKind::kNone:
         break;
       case OperandKind::kString:
-        startup::ReadString(scratch, sizeof scratch);
-        if (opcode == OP_LABEL && platform::EqualsIgnoringCase(scratch, target)) return;
+        // Names longer than the buffer are compared by what was kept and by their length.
+        if (startup::ReadString(scratch, sizeof scratch) == target_length && opcode == OP_LABEL &&
+            platform::EqualsIgnoringCase(scratch, target)) {
+          return;
+        }
         break;
       case OperandKind::kFileRecord:
         startup::ReadString(scratch, sizeof scratch);

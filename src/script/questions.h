@@ -2,6 +2,8 @@
 // Only Y or y is yes; any other keystroke, Enter and the end of input are no.
 #pragma once
 
+#include <cstddef>
+
 namespace vyn::script {
 
 // OP_ASK_CONTINUE: returns only on yes; otherwise "This installation was terminated".
@@ -11,5 +13,8 @@ void AskInstallOrSkip();
 // Reads forward over whole instructions, running none, to the label `target`; ends the
 // program with "Target %s not found" at the end of the script.
 void SkipToLabel(const char* target);
+// The same for a target whose whole name, `target_length` characters, may be longer than
+// the part of it kept in `target`.
+void SkipToLabel(const char* target, size_t target_length);
 
 }  // namespace vyn::script

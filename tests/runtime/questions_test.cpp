@@ -97,6 +97,17 @@ TEST_F(QuestionsTest, MissingLabelEndsOnlyWhenSkipping) {
   EXPECT_FALSE(Exists(WorkFile("X.TXT")));
 }
 
+TEST_F(QuestionsTest, OverlongLabelsMatchOnlyWhole) {
+  const std::string name(600, 'L');
+  PackageWriter p;
+  p.Op(OP_ASK_SKIP, name).Op(OP_LABEL, name.substr(0, 511)).File("A", 0, 0, {RawBlock("a")});
+  p.Op(OP_LABEL, name + "X").Op(OP_LABEL, name).File("B", 0, 0, {RawBlock("b")});
+  RunResult r = RunWith(p, "n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_FALSE(Exists(WorkFile("A")));
+  EXPECT_TRUE(Exists(WorkFile("B")));
+}
+
 TEST_F(QuestionsTest, LabelRightBehindTheQuestionSkipsNothing) {
   PackageWriter p;
   p.Op(OP_ASK_SKIP, "L").Op(OP_LABEL, "l").File("A.TXT", 0, 0, {RawBlock("a")});
