@@ -14,6 +14,16 @@ namespace {
 
 using namespace script;
 
+// Runs the operations in turn, each after its opcode word; returns what they printed.
+std::string Perform(std::initializer_list<void (*)()> operations) {
+  ::testing::internal::CaptureStdout();
+  for (void (*operation)() : operations) {
+    startup::ReadWord();
+    operation();
+  }
+  return ::testing::internal::GetCapturedStdout();
+}
+
 std::string Destination() {
   return InProcess::Var("IDDSK") + "|" + InProcess::Var("IDDIR") + "|" + InProcess::Var("IDDIR_") +
          "|" + InProcess::Var("ID") + "|" + InProcess::Var("ID_");
@@ -57,13 +67,12 @@ TEST(InstallVariables, WholeSequenceOfSettingsAndAnswers) {
       {AskPath, "D:|\\|\\|D:\\|D:\\"},
       {AskPath, "D:|C:\\APP|C:\\APP\\|D:C:\\APP|D:C:\\APP\\"},
   };
-  ::testing::internal::CaptureStdout();
+  std::string printed;
   for (const Step& step : steps) {
-    startup::ReadWord();
-    step.operation();
+    printed += Perform({step.operation});
     EXPECT_EQ(Destination(), step.after);
   }
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Drive? Path? Path? Path? Path? ");
+  EXPECT_EQ(printed, "Drive? Path? Path? Path? Path? ");
   EXPECT_EQ(InProcess::Var("ISDIR_"), "\\SETUP\\");
 }
 
@@ -91,10 +100,7 @@ TEST(InstallVariables, AskPathAndSetPathForms) {
     PackageWriter p;
     p.Op(c.ask ? OP_ASK_PATH : OP_SET_PATH, c.ask ? "?" : c.text);
     run.Feed(p, c.ask ? std::string(c.text) + "\r\n" : "");
-    ::testing::internal::CaptureStdout();
-    startup::ReadWord();
-    (c.ask ? AskPath : SetPath)();
-    ::testing::internal::GetCapturedStdout();
+    Perform({c.ask ? AskPath : SetPath});
     EXPECT_EQ(InProcess::Var("IDDIR_"), c.iddir_) << c.text << (c.ask ? " asked" : " set");
     EXPECT_EQ(InProcess::Var("IDDIR"), c.iddir) << c.text << (c.ask ? " asked" : " set");
   }
@@ -105,15 +111,9 @@ TEST(InstallVariables, DriveWithoutColonAndEmptyDriveOperand) {
   PackageWriter p;
   p.Op(OP_SET_PATH, "\\APP\\").Op(OP_ASK_DRIVE, "?").Op(OP_SET_DRIVE, "");
   run.Feed(p, "D\n");
-  ::testing::internal::CaptureStdout();
-  for (void (*operation)() : {SetPath, AskDrive}) {
-    startup::ReadWord();
-    operation();
-  }
+  Perform({SetPath, AskDrive});
   EXPECT_EQ(InProcess::Var("ID"), "D\\APP");
-  startup::ReadWord();
-  SetDrive();
-  ::testing::internal::GetCapturedStdout();
+  Perform({SetDrive});
   EXPECT_EQ(Destination(), "<absent>|\\APP|\\APP\\|\\APP|\\APP\\");
 }
 
@@ -123,12 +123,7 @@ TEST(InstallVariables, DefaultsSwitchAsksNothingAndConsumesThePrompts) {
   PackageWriter p;
   p.Op(OP_ASK_DRIVE, "Drive? ").Op(OP_ASK_PATH, "Path? ").Op(OP_SET_DRIVE, "E:");
   run.Feed(p, "D:\n\\X\n");
-  ::testing::internal::CaptureStdout();
-  for (void (*operation)() : {AskDrive, AskPath, SetDrive}) {
-    startup::ReadWord();
-    operation();
-  }
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(Perform({AskDrive, AskPath, SetDrive}), "");
   EXPECT_EQ(Destination(), "E:|<absent>|<absent>|E:|E:");
   startup::UseDefaults = false;
 }
@@ -138,12 +133,7 @@ TEST(InstallVariables, PromptIsPrintedLiterallyAndEndOfInputChangesNothing) {
   PackageWriter p;
   p.Op(OP_SET_DRIVE, "C:").Op(OP_ASK_DRIVE, "100% %s %d? ").Op(OP_ASK_PATH, "Path? ");
   run.Feed(p, "");
-  ::testing::internal::CaptureStdout();
-  for (void (*operation)() : {SetDrive, AskDrive, AskPath}) {
-    startup::ReadWord();
-    operation();
-  }
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "100% %s %d? Path? ");
+  EXPECT_EQ(Perform({SetDrive, AskDrive, AskPath}), "100% %s %d? Path? ");
   EXPECT_EQ(Destination(), "C:|<absent>|<absent>|C:|C:");
 }
 
@@ -152,12 +142,7 @@ TEST(InstallVariables, OverlongTextsLeaveTheVariableAsItWas) {
   PackageWriter p;
   p.Op(OP_SET_PATH, "\\APP\\").Op(OP_ASK_PATH, "?");
   run.Feed(p, std::string(505, 'x') + "\n");
-  ::testing::internal::CaptureStdout();
-  for (void (*operation)() : {SetPath, AskPath}) {
-    startup::ReadWord();
-    operation();
-  }
-  ::testing::internal::GetCapturedStdout();
+  Perform({SetPath, AskPath});
   // The answer is cut to 511 characters, and IDDIR_= with it and its backslash would not
   // fit in 511: the directory stays as it was, both forms of it.
   EXPECT_EQ(InProcess::Var("IDDIR_"), "\\APP\\");
