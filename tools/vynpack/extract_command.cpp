@@ -1,0 +1,130 @@
+// vynpack extract: the files of a package written below DIR with their stamps, nothing
+// run. A name is split at backslashes (and slashes) into directories; a name with a drive,
+// a leading separator or a ".." part would leave DIR and is refused. A later record of the
+// same name overwrites an earlier one. CON records go to standard output when asked for.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <set>
+
+#include "commands.h"
+#include "dos_stamp.h"
+#include "package_walker.h"
+#include "script/opcodes.h"
+
+namespace vyn::pack {
+namespace {
+
+constexpr mode_t kDirectoryMode = 0755;
+
+char Fold(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string Folded(std::string text) {
+  for (char& c : text) c = Fold(c);
+  return text;
+}
+
+// The parts of a name below DIR; empty with `why` set when the name would leave it.
+std::vector<std::string> SafeParts(const std::string& name, std::string& why) {
+  if (name.find(':') != std::string::npos) why = "it names a drive";
+  if (!name.empty() && (name[0] == '\\' || name[0] == '/')) why = "it is an absolute path";
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (why.empty()) {
+    const size_t end = name.find_first_of("\\/", start);
+    const std::string part = name.substr(start, end - start);
+    if (part == "..") why = "it has a \"..\" part";
+    if (!part.empty() && part != ".") parts.push_back(part);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  if (why.empty() && parts.empty()) why = "it names no file";
+  if (!why.empty()) parts.clear();
+  return parts;
+}
+
+// Creates the directories above the file and returns its host path.
+std::string PreparePath(const std::string& directory, const std::vector<std::string>& parts) {
+  std::string path = directory;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    path += "/" + parts[i];
+    mkdir(path.c_str(), kDirectoryMode);
+  }
+  return path + "/" + parts.back();
+}
+
+// The record's bytes, or the fault of its first bad block.
+std::optional<std::string> ExpandRecord(const WalkedItem& item, std::string& content) {
+  std::vector<uint8_t> block;
+  for (size_t b = 0; b < item.blocks.size(); ++b) {
+    if (std::optional<std::string> fault = ExpandBlock(item.blocks[b], block)) {
+      return "block " + std::to_string(b + 1) + ": " + *fault;
+    }
+    content.append(block.begin(), block.end());
+  }
+  return std::nullopt;
+}
+
+bool WriteFile(const std::string& path, const std::string& content, DosDateTime stamp) {
+  FILE* file = fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = fwrite(content.data(), 1, content.size(), file) == content.size();
+  if (fclose(file) != 0 || !written) return false;
+  const time_t when = StampToTime(stamp);
+  const struct timespec times[2] = {{when, 0}, {when, 0}};
+  return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+}  // namespace
+
+int RunExtract(const ExtractCommand& command) {
+  Diagnostics d(command.package);
+  std::string error;
+  std::optional<WalkedPackage> package = WalkPackageFile(command.package, error);
+  if (!package) {
+    d.Error(error);
+    return kExitUsage;
+  }
+  mkdir(command.directory.c_str(), kDirectoryMode);
+  std::set<std::string> written;
+  int faults = 0;
+  for (const WalkedItem& item : package->items) {
+    if (!item.known || item.opcode != script::OP_FILE) continue;
+    const std::string label = "record '" + item.operand + "'";
+    const bool console = Folded(item.operand) == "con";
+    std::string why;
+    const std::vector<std::string> parts =
+        console ? std::vector<std::string>{} : SafeParts(item.operand, why);
+    if (!why.empty()) {
+      d.Warning(label + ": not extracted, since " + why);
+      continue;
+    }
+    if (console && !command.console) continue;
+    std::string content;
+    if (std::optional<std::string> fault = ExpandRecord(item, content)) {
+      d.Error(label + ": " + *fault + "; not extracted");
+      ++faults;
+      continue;
+    }
+    if (item.cut) d.Warning(label + ": the package ends inside it; what is there is extracted");
+    if (console) {
+      fwrite(content.data(), 1, content.size(), stdout);
+      continue;
+    }
+    const std::string path = PreparePath(command.directory, parts);
+    if (!written.insert(Folded(path)).second)
+      d.Warning(label + ": overwrites an earlier record of that name");
+    if (!WriteFile(path, content, item.stamp)) {
+      d.Error(label + ": cannot write '" + path + "'");
+      ++faults;
+    }
+  }
+  fflush(stdout);
+  return faults == 0 ? kExitOk : kExitFault;
+}
+
+}  // namespace vyn::pack

@@ -1,0 +1,132 @@
+// BuildPackage: sources are measured first (size, default stamp), then the stream is
+// written front to back while the pipeline supplies each file's blocks in order.
+#include "package_builder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "block_pipeline.h"
+#include "progress.h"
+#include "script/opcodes.h"
+
+namespace vyn::pack {
+namespace {
+
+constexpr mode_t kInstallerMode = 0755;
+constexpr mode_t kPackageMode = 0644;
+
+class StreamWriter {
+ public:
+  explicit StreamWriter(FILE* file) : file_(file) {}
+  void Bytes(const void* data, size_t size) {
+    if (size != 0 && fwrite(data, 1, size, file_) != size) failed_ = true;
+    written_ += size;
+  }
+  void Word(uint16_t word) {
+    const uint8_t bytes[2] = {static_cast<uint8_t>(word & 0xFF), static_cast<uint8_t>(word >> 8)};
+    Bytes(bytes, sizeof bytes);
+  }
+  void String(const std::string& text) { Bytes(text.c_str(), text.size() + 1); }
+  bool failed() const { return failed_; }
+  uint64_t written() const { return written_; }
+
+ private:
+  FILE* file_;
+  bool failed_ = false;
+  uint64_t written_ = 0;
+};
+
+std::string SourcePath(const Script& script, const Instruction& in) {
+  return in.source.starts_with('/') ? in.source : script.folder + "/" + in.source;
+}
+
+// Sizes, stamps and methods of the sources, in the order of their FILE instructions.
+bool MeasureSources(const Script& script, const BuildOptions& options,
+                    std::vector<SourceFile>& files, std::vector<DosDateTime>& stamps,
+                    Diagnostics& d) {
+  for (const Instruction& in : script.instructions) {
+    if (in.opcode != script::OP_FILE) continue;
+    struct stat info {};
+    const std::string path = SourcePath(script, in);
+    if (stat(path.c_str(), &info) != 0) {
+      d.Error(in.source_at, "cannot read source file '" + in.source + "': " + strerror(errno));
+      return false;
+    }
+    files.push_back(
+        {path, static_cast<uint64_t>(info.st_size), in.method.value_or(options.method)});
+    stamps.push_back(in.stamp.value_or(DefaultStamp(info.st_mtime)));
+  }
+  return true;
+}
+
+bool WriteStream(const Script& script, BlockPipeline& pipeline,
+                 const std::vector<SourceFile>& files, const std::vector<DosDateTime>& stamps,
+                 StreamWriter& out, Progress& progress, BuildCounts& counts, Diagnostics& d) {
+  size_t file = 0;
+  for (const Instruction& in : script.instructions) {
+    out.Word(in.opcode);
+    const script::OperandKind kind = script::kOpcodeTable[in.opcode].operand;
+    if (kind != script::OperandKind::kNone) out.String(in.operand);
+    if (kind != script::OperandKind::kFileRecord) continue;
+    out.Word(stamps[file].time);
+    out.Word(stamps[file].date);
+    for (uint32_t b = BlockPipeline::BlockCount(files[file].size); b > 0; --b) {
+      StoredBlock block;
+      std::string error;
+      if (!pipeline.Next(block, error)) {
+        d.Error(in.source_at, error);
+        return false;
+      }
+      out.Word(block.expanded_length);
+      out.Word(static_cast<uint16_t>(block.stored.size()));
+      out.Word(block.checksum);
+      out.Bytes(block.stored.data(), block.stored.size());
+      counts.bytes_in += block.expanded_length;
+      counts.bytes_out += block.stored.size();
+      progress.Update(counts);
+    }
+    out.Word(0);
+    ++file;
+    ++counts.files_done;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool BuildPackage(const Script& script, const BuildOptions& options,
+                  const std::vector<uint8_t>& stub_image, const std::string& output,
+                  Diagnostics& d) {
+  std::vector<SourceFile> files;
+  std::vector<DosDateTime> stamps;
+  if (!MeasureSources(script, options, files, stamps, d)) return false;
+  BuildCounts counts;
+  counts.files_total = static_cast<uint32_t>(files.size());
+  const std::string temporary = output + ".vynpack-" + std::to_string(getpid());
+  FILE* file = fopen(temporary.c_str(), "wb");
+  if (file == nullptr) {
+    d.Error("cannot write '" + output + "': " + strerror(errno));
+    return false;
+  }
+  Progress progress(options.progress);
+  BlockPipeline pipeline(files, options.jobs, options.level);
+  StreamWriter out(file);
+  out.Bytes(stub_image.data(), stub_image.size());
+  bool ok = WriteStream(script, pipeline, files, stamps, out, progress, counts, d);
+  ok = fclose(file) == 0 && ok && !out.failed();
+  if (ok) ok = chmod(temporary.c_str(), stub_image.empty() ? kPackageMode : kInstallerMode) == 0;
+  if (ok) ok = rename(temporary.c_str(), output.c_str()) == 0;
+  if (!ok) {
+    if (d.errors() == 0) d.Error("cannot write '" + output + "': " + strerror(errno));
+    unlink(temporary.c_str());
+    return false;
+  }
+  progress.Finish(counts, output, out.written() - stub_image.size(), stub_image.size());
+  return true;
+}
+
+}  // namespace vyn::pack

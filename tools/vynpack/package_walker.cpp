@@ -1,0 +1,132 @@
+// The walker: a cursor over the bytes with the package reader's rule (past the end every
+// byte is zero), and the checks and expansion of one block with the installer's messages.
+#include "package_walker.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "codec/block_format.h"
+#include "codec/checksum.h"
+#include "script/opcodes.h"
+#include "startup/messages.h"
+#include "startup/package_start.h"
+
+namespace vyn::pack {
+namespace {
+
+struct Cursor {
+  const std::vector<uint8_t>& bytes;
+  uint64_t at;
+
+  bool Has(uint64_t count) const { return at <= bytes.size() && bytes.size() - at >= count; }
+  // A word; false (and the cursor at the end) when fewer than two bytes are left.
+  bool Word(uint16_t& word) {
+    if (!Has(2)) {
+      at = bytes.size();
+      word = 0;
+      return false;
+    }
+    word = static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+    at += 2;
+    return true;
+  }
+  // A zero-terminated string; false when the data ends before the zero.
+  bool String(std::string& text) {
+    while (at < bytes.size() && bytes[at] != 0) text += static_cast<char>(bytes[at++]);
+    if (at >= bytes.size()) return false;
+    ++at;
+    return true;
+  }
+};
+
+void WalkRecord(Cursor& c, WalkedItem& item) {
+  uint16_t time = 0, date = 0;
+  if (!c.String(item.operand) || !c.Word(time) || !c.Word(date)) {
+    item.cut = true;
+    return;
+  }
+  item.stamp = {time, date};
+  for (;;) {
+    WalkedBlock block;
+    block.offset = c.at;
+    if (!c.Word(block.header.expanded_length)) break;  // an end at a block boundary
+    if (block.header.expanded_length == 0) return;
+    block.cut = !c.Word(block.header.stored_length) || !c.Word(block.header.checksum) ||
+                !c.Has(block.header.stored_length);
+    if (!block.cut) block.stored = c.bytes.data() + c.at;
+    c.at = block.cut ? c.bytes.size() : c.at + block.header.stored_length;
+    item.blocks.push_back(block);
+    if (block.cut) break;
+  }
+  item.cut = true;
+}
+
+}  // namespace
+
+WalkedPackage WalkPackageBytes(std::vector<uint8_t> bytes) {
+  WalkedPackage package;
+  package.bytes = std::move(bytes);
+  package.start = startup::FindPackageStartInMemory(package.bytes.data(), package.bytes.size());
+  Cursor c{package.bytes, package.start};
+  for (;;) {
+    WalkedItem item;
+    item.offset = c.at;
+    if (!c.Word(item.opcode)) break;  // the end of the data reads as OP_END
+    item.known = item.opcode < script::kOpcodeCount;
+    const script::OperandKind kind =
+        item.known ? script::kOpcodeTable[item.opcode].operand : script::OperandKind::kNone;
+    if (kind == script::OperandKind::kString) item.cut = !c.String(item.operand);
+    if (kind == script::OperandKind::kFileRecord) WalkRecord(c, item);
+    package.items.push_back(std::move(item));
+    if (package.items.back().known && package.items.back().opcode == script::OP_END) {
+      package.explicit_end = true;
+      package.after_end = package.bytes.size() - c.at;
+      break;
+    }
+  }
+  return package;
+}
+
+std::optional<WalkedPackage> WalkPackageFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read '" + path + "'";
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  return WalkPackageBytes(std::move(bytes));
+}
+
+std::optional<std::string> ExpandBlock(const WalkedBlock& block, std::vector<uint8_t>& out) {
+  const extract::BlockHeader& h = block.header;
+  if (block.cut) return "the package ends inside this block";
+  if (h.expanded_length > codec::kBlockSize)
+    return "expanded length " + std::to_string(h.expanded_length) + " is over 32768";
+  if (h.stored_length > codec::kInputBufferSize) return text::kBlockTooLong;
+  if (codec::BlockChecksum(block.stored, h.stored_length) != h.checksum) return text::kCrcError;
+  if (h.stored_length == h.expanded_length) {
+    out.assign(block.stored, block.stored + h.stored_length);
+    return std::nullopt;
+  }
+  out.assign(codec::kBlockSize, 0);
+  std::vector<uint16_t> work(codec::kWorkAreaSize / sizeof(uint16_t));
+  const int result = codec::BlockDecoder(out.data(), static_cast<uint16_t>(codec::kBlockSize),
+                                         block.stored, h.stored_length, work.data(),
+                                         static_cast<uint16_t>(codec::kWorkAreaSize));
+  switch (result) {
+    case codec::DECODE_UNKNOWN_METHOD:
+      return text::kUnknownMethod;
+    case codec::DECODE_INPUT_TOO_LONG:
+      return text::kEndOfDataNotFound;
+    case codec::DECODE_WORK_TOO_SMALL:
+      return text::kInvalidTemporaryBuffer;
+    default:
+      break;
+  }
+  if (result != h.expanded_length) return text::kCorruptData;
+  out.resize(h.expanded_length);
+  return std::nullopt;
+}
+
+}  // namespace vyn::pack

@@ -1,0 +1,133 @@
+// Checks that need the whole script or the file system: every ASK_SKIP finds its label
+// further on, every label is named, target names are DOS 8.3 names, command lines start
+// with a verb the installer knows, DOS commands fit DOS's command tail, nothing follows
+// END, and every source is a readable file.
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "script.h"
+#include "script/opcodes.h"
+
+namespace vyn::pack {
+namespace {
+
+using namespace script;
+
+// The verbs of a command line, compared over their length with A-Z folded.
+constexpr const char* kVerbs[] = {"ECHO ", "CREATE ", "WRITE ", "CLOSE", "DOS ", "INPUT "};
+constexpr char kDosVerb[] = "DOS ";
+constexpr size_t kLongestDosCommand = 121;  // a 125-character tail holds " /c " and 121
+constexpr size_t kDosBaseName = 8;
+constexpr size_t kDosExtension = 3;
+
+char Fold(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualFolded(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Fold(a[i]) != Fold(b[i])) return false;
+  }
+  return true;
+}
+
+bool StartsFolded(const std::string& line, const char* verb) {
+  return line.size() >= strlen(verb) && EqualFolded(line.substr(0, strlen(verb)), verb);
+}
+
+bool IsNameCharacter(unsigned char c) {
+  return isalnum(c) || c >= 0x80 || strchr("!#$%&'()-@^_`{}~", c) != nullptr;
+}
+
+bool IsShortName(const std::string& part) {
+  const size_t dot = part.find('.');
+  const std::string base = part.substr(0, dot);
+  const std::string extension = dot == std::string::npos ? "" : part.substr(dot + 1);
+  if (base.empty() || base.size() > kDosBaseName || extension.size() > kDosExtension) return false;
+  if (dot != std::string::npos && extension.empty()) return false;
+  for (char c : base + extension) {
+    if (!IsNameCharacter(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// Every part between backslashes is an 8.3 name.
+bool IsDosPath(const std::string& name) {
+  size_t start = 0;
+  for (;;) {
+    const size_t end = name.find('\\', start);
+    if (!IsShortName(name.substr(start, end - start))) return false;
+    if (end == std::string::npos) return true;
+    start = end + 1;
+  }
+}
+
+void CheckLabels(const Script& s, Diagnostics& d) {
+  const auto& list = s.instructions;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Instruction& in = list[i];
+    if (in.opcode != OP_ASK_SKIP && in.opcode != OP_LABEL) continue;
+    bool found = false;
+    if (in.opcode == OP_ASK_SKIP) {
+      for (size_t j = i + 1; j < list.size() && !found; ++j) {
+        found = list[j].opcode == OP_LABEL && EqualFolded(list[j].operand, in.operand);
+      }
+      if (!found) d.Error(in.operand_at, "no LABEL \"" + in.operand + "\" follows this ASK_SKIP");
+    } else {
+      for (size_t j = 0; j < i && !found; ++j) {
+        found = list[j].opcode == OP_ASK_SKIP && EqualFolded(list[j].operand, in.operand);
+      }
+      if (!found)
+        d.Warning(in.operand_at, "no ASK_SKIP before it names label \"" + in.operand + "\"");
+    }
+  }
+}
+
+void CheckCommandLine(const Instruction& in, Diagnostics& d) {
+  const std::string& line = in.operand;
+  bool known = line.starts_with('%');  // a variable may expand to a verb
+  for (const char* verb : kVerbs) known = known || StartsFolded(line, verb);
+  if (!known) {
+    d.Warning(in.operand_at,
+              "command line starts with none of ECHO, CREATE, WRITE, CLOSE, DOS, INPUT; the "
+              "installer ignores it");
+  }
+  if (StartsFolded(line, kDosVerb) && line.size() - strlen(kDosVerb) > kLongestDosCommand) {
+    d.Warning(in.operand_at, "DOS command of " + std::to_string(line.size() - strlen(kDosVerb)) +
+                                 " characters; DOS runs at most " +
+                                 std::to_string(kLongestDosCommand));
+  }
+}
+
+void CheckSource(const Script& s, const Instruction& in, Diagnostics& d) {
+  const std::string path = in.source.starts_with('/') ? in.source : s.folder + "/" + in.source;
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    d.Error(in.source_at, "source file '" + in.source + "' not found");
+  }
+}
+
+}  // namespace
+
+void CheckScript(const Script& s, Diagnostics& d) {
+  CheckLabels(s, d);
+  bool seen_end = false;
+  bool warned_after_end = false;  // once is enough
+  for (const Instruction& in : s.instructions) {
+    if (seen_end && !warned_after_end) {
+      d.Warning(in.at, "instruction after END is never run");
+      warned_after_end = true;
+    }
+    if (in.opcode == OP_END) seen_end = true;
+    if (in.opcode == OP_PERFORM) CheckCommandLine(in, d);
+    if (in.opcode != OP_FILE) continue;
+    CheckSource(s, in, d);
+    if (!EqualFolded(in.operand, "CON") && !IsDosPath(in.operand)) {
+      d.Warning(in.operand_at, "target name \"" + in.operand + "\" is not a DOS 8.3 name");
+    }
+  }
+}
+
+}  // namespace vyn::pack
