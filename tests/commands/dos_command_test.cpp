@@ -1,0 +1,235 @@
+// Whole runs of DOS command lines: a host interpreter named by COMSPEC or found as
+// command.com, and the built-in interpreter whose changes of drive and directory stay in
+// force, whose paths stay inside the mapped drives, and whose SET dies with its command.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "installer_fixture.h"
+#include "script/opcodes.h"
+
+namespace vyn::testing {
+namespace {
+
+using namespace script;
+
+PackageWriter Lines(const std::vector<std::string>& lines) {
+  PackageWriter p;
+  for (const std::string& line : lines) p.Op(OP_PERFORM, line);
+  return p;
+}
+
+RunOptions With(std::vector<std::string> env, std::string input = "") {
+  RunOptions options;
+  options.env = std::move(env);
+  options.input = std::move(input);
+  return options;
+}
+
+std::string RealPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) ? resolved : path;
+}
+
+class DosCommandTest : public InstallerTest {
+ protected:
+  // An executable shell script in the test's directory.
+  std::string Script(const std::string& name, const std::string& body) {
+    std::string path = dir / name;
+    WriteFileBytes(path, "#!/bin/sh\n" + body);
+    chmod(path.c_str(), 0755);
+    return path;
+  }
+};
+
+TEST_F(DosCommandTest, ComspecGetsSlashCAndTheLineWithTheInstallationVariables) {
+  std::string shell = Script("shell.sh",
+                             "printf '%s|' \"$#\" \"$1\" \"$2\" \"$ID_\" \"$ANSWER\"\n"
+                             "pwd -P\nexit 3\n");
+  PackageWriter p;
+  p.Op(OP_SET_DRIVE, "C:").Op(OP_SET_PATH, "\\APP\\");
+  p.Op(OP_PERFORM, "INPUT answer").Op(OP_PERFORM, "DOS copy  %ID_%x  y ").Op(OP_PERFORM, "ECHO on");
+  RunResult r = Run(p, With({"COMSPEC=" + shell}, "yes\n"));
+  EXPECT_EQ(r.out, "2|/c|copy  C:\\APP\\x  y |C:\\APP\\|yes|" + RealPath(work) + "\non\n\n");
+  EXPECT_EQ(r.exit_code, 0);  // the command's status is ignored
+}
+
+TEST_F(DosCommandTest, InterpreterFallsBackFromComspecToCommandComToBuiltIn) {
+  const std::string runs = "#!/bin/sh\necho \"external $2\"\n";
+  struct Case {
+    std::string name;
+    std::string comspec;      // empty: unset
+    std::string command_com;  // name in `work`, empty for none
+    std::string contents;
+    mode_t mode;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"COMSPEC missing", "/nonexistent/sh", "", "", 0, "hi\n"},
+      {"COMSPEC not executable", dir / "plain", "", "", 0, "hi\n"},
+      {"command.com in any case", "", "Command.COM", runs, 0755, "external ECHO hi\n"},
+      {"command.com the host cannot run", "", "COMMAND.COM", "MZ\x90\x00\x03", 0755, "hi\n"},
+      {"command.com not executable", "", "command.com", runs, 0644, "hi\n"},
+  };
+  WriteFileBytes(dir / "plain", runs);
+  for (const Case& c : cases) {
+    if (!c.command_com.empty()) {
+      WriteFileBytes(WorkFile(c.command_com), c.contents);
+      chmod(WorkFile(c.command_com).c_str(), c.mode);
+    }
+    std::vector<std::string> env;
+    if (!c.comspec.empty()) env.push_back("COMSPEC=" + c.comspec);
+    RunResult r = Run(Lines({"DOS ECHO hi"}), With(env));
+    EXPECT_EQ(r.out, c.out + "\n") << c.name;
+    if (!c.command_com.empty()) unlink(WorkFile(c.command_com).c_str());
+  }
+}
+
+TEST_F(DosCommandTest, CommandOver121CharactersIsNotRun) {
+  std::string shell = Script("shell.sh", "echo \"ran ${#2}\"\n");
+  const std::string at_limit = "ECHO " + std::string(116, 'x');  // 121 characters
+  struct Case {
+    std::string name;
+    std::vector<std::string> env;
+    std::string line;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"host, 121", {"COMSPEC=" + shell}, at_limit, "ran 121\n"},
+      {"host, 122", {"COMSPEC=" + shell}, at_limit + "x", ""},
+      {"built-in, 121", {}, at_limit, std::string(116, 'x') + "\n"},
+      {"built-in, 122", {}, at_limit + "x", ""},
+  };
+  for (const Case& c : cases) {
+    RunResult r = Run(Lines({"DOS " + c.line}), With(c.env));
+    EXPECT_EQ(r.out, c.out + "\n") << c.name;
+  }
+}
+
+TEST_F(DosCommandTest, ChildReadsTheRestOfPipedInput) {
+  std::string shell = Script("shell.sh", "read line\necho \"child $line\"\n");
+  RunResult r = Run(Lines({"INPUT A", "DOS read", "INPUT B", "ECHO [%A%][%B%]"}),
+                    With({"COMSPEC=" + shell}, "one\ntwo\nthree\n"));
+  EXPECT_EQ(r.out, "child two\n[one][three]\n\n");
+}
+
+TEST_F(DosCommandTest, BuiltInDriveAndDirectoryChangesReachLaterRelativeNames) {
+  std::string d = dir / "d";
+  mkdir(d.c_str(), 0755);
+  RunResult r = Run(Lines({"DOS d:", "DOS MD SUB", "DOS cd sub", "DOS CD", "CREATE REL.TXT",
+                           "WRITE x", "CLOSE", "DOS C:", "DOS CD"}),
+                    With({"VYN_DRIVE_D=" + d}));
+  EXPECT_EQ(r.out, "D:\\SUB\n\nCreating REL.TXT.\nC:\\\n\n");
+  EXPECT_EQ(ReadFileBytes(d + "/SUB/REL.TXT"), "x\r\n");
+  EXPECT_FALSE(Exists(WorkFile("REL.TXT")));
+}
+
+TEST_F(DosCommandTest, CopyWithWildcardFromSourceToDestination) {
+  std::string disk = WorkFile("DISK1");
+  mkdir(disk.c_str(), 0755);
+  WriteFileBytes(disk + "/A.TXT", "alpha");
+  WriteFileBytes(disk + "/b.txt", "beta");
+  WriteFileBytes(disk + "/C.DOC", "gamma");
+  struct timespec old_time[2] = {{1000000000, 0}, {1000000000, 0}};
+  utimensat(AT_FDCWD, (disk + "/A.TXT").c_str(), old_time, 0);
+  PackageWriter p;
+  p.Op(OP_SET_DRIVE, "C:").Op(OP_SET_PATH, "\\APP\\").Op(OP_MAKE_DIR);
+  p.Op(OP_PERFORM, "DOS COPY %ISDSK%%ISDIR_%*.TXT %ID_%");
+  RunOptions options = With({"VYN_DRIVE_C=" + work});
+  options.cwd = disk;
+  RunResult r = Run(p, options);
+  EXPECT_EQ(r.out, "A.TXT\nb.txt\n        2 file(s) copied\n\n");
+  EXPECT_EQ(ReadFileBytes(WorkFile("APP/A.TXT")), "alpha");
+  EXPECT_EQ(ReadFileBytes(WorkFile("APP/b.txt")), "beta");
+  EXPECT_FALSE(Exists(WorkFile("APP/C.DOC")));
+  EXPECT_EQ(ModificationTime(WorkFile("APP/A.TXT")), 1000000000);
+}
+
+TEST_F(DosCommandTest, EchoRedirectionAppendsDosLines) {
+  WriteFileBytes(WorkFile("CONFIG.SYS"), "FILES=20\r\n");
+  RunResult r = Run(Lines({"DOS ECHO DEVICE=%ISDSK%\\X.SYS>>C:\\config.sys",
+                           "DOS echo new > NEW.TXT", "DOS ECHO.>>new.txt"}));
+  EXPECT_EQ(r.out, "\n");
+  EXPECT_EQ(ReadFileBytes(WorkFile("CONFIG.SYS")), "FILES=20\r\nDEVICE=C:\\X.SYS\r\n");
+  EXPECT_EQ(ReadFileBytes(WorkFile("NEW.TXT")), "new \r\n\r\n");
+}
+
+TEST_F(DosCommandTest, SetChangesOnlyItsOwnCommand) {
+  RunResult r = Run(Lines({"DOS SET FOO=1", "ECHO [%FOO%]", "DOS SET > ENV.TXT"}));
+  EXPECT_EQ(r.out, "[%FOO%]\n\n");
+  std::string listed = ReadFileBytes(WorkFile("ENV.TXT"));
+  EXPECT_NE(listed.find("ISDSK=C:\r\n"), std::string::npos);
+  EXPECT_EQ(listed.find("FOO"), std::string::npos);
+}
+
+TEST_F(DosCommandTest, FileCommandsWithWildcards) {
+  WriteFileBytes(WorkFile("A.TXT"), "a");
+  WriteFileBytes(WorkFile("B.TXT"), "b\x1Ahidden");
+  WriteFileBytes(WorkFile("KEEP.DOC"), "k");
+  RunResult r = Run(Lines({"DOS REN *.TXT *.BAK", "DOS DEL a.*", "DOS TYPE B.BAK", "DOS MD X",
+                           "DOS COPY KEEP.DOC X", "DOS RD X", "DOS DEL X", "DOS RD X"}));
+  EXPECT_EQ(r.out,
+            "b        1 file(s) copied\n"
+            "Invalid path, not directory,\nor directory not empty\n\n");
+  EXPECT_FALSE(Exists(WorkFile("A.TXT")) || Exists(WorkFile("A.BAK")));
+  EXPECT_EQ(ReadFileBytes(WorkFile("B.BAK")), "b\x1Ahidden");
+  EXPECT_FALSE(Exists(WorkFile("X")));
+  EXPECT_TRUE(Exists(WorkFile("KEEP.DOC")));
+}
+
+TEST_F(DosCommandTest, BuiltInErrorsAreDosMessages) {
+  WriteFileBytes(WorkFile("A.TXT"), "a");
+  struct Case {
+    std::string line;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"DOS FORMAT C:", "Bad command or file name\n"},
+      {"DOS C:\\GAME.EXE", "Bad command or file name\n"},
+      {"DOS CD NOPE", "Invalid directory\n"},
+      {"DOS CD A.TXT", "Invalid directory\n"},
+      {"DOS Q:", "Invalid drive specification\n"},
+      {"DOS CD Q:\\", "Invalid drive specification\n"},
+      {"DOS DEL NONE.*", "File not found\n"},
+      {"DOS TYPE NONE", "File not found\n"},
+      {"DOS COPY NONE X", "File not found\n        0 file(s) copied\n"},
+      {"DOS COPY A.TXT a.txt", "File cannot be copied onto itself\n        0 file(s) copied\n"},
+      {"DOS REN A.TXT ..\\B", "Invalid parameter\n"},
+      {"DOS TYPE < NONE", "File not found\n"},
+      {"DOS ECHO x > NODIR\\F", "File creation error\n"},
+      {"DOS MD", "Required parameter missing\n"},
+      {"DOS RD \\", "Invalid path, not directory,\nor directory not empty\n"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = Run(Lines({c.line}));
+    EXPECT_EQ(r.out, c.out + "\n") << c.line;
+    EXPECT_EQ(r.exit_code, 0) << c.line;
+  }
+  EXPECT_EQ(ReadFileBytes(WorkFile("A.TXT")), "a");
+}
+
+TEST_F(DosCommandTest, NothingEscapesAMappedDrive) {
+  std::string c = dir / "c";
+  mkdir(c.c_str(), 0755);
+  WriteFileBytes(c + "/A.TXT", "a");
+  WriteFileBytes(WorkFile("OUTSIDE.TXT"), "o");
+  RunOptions options = With({"VYN_DRIVE_C=" + c});
+  options.cwd = c;
+  RunResult r = Run(Lines({"DOS CD ..\\..\\..", "DOS CD", "DOS COPY A.TXT ..\\..\\X",
+                           "DOS MD ..\\ESC", "DOS ECHO x > ..\\..\\R.TXT", "DOS DEL ..\\work\\*.*",
+                           "DOS TYPE ..\\work\\OUTSIDE.TXT"}),
+                    options);
+  EXPECT_EQ(r.out, "C:\\\n        1 file(s) copied\nFile not found\nFile not found\n\n");
+  EXPECT_EQ(ReadFileBytes(c + "/X"), "a");
+  EXPECT_TRUE(IsDirectory(c + "/ESC"));
+  EXPECT_EQ(ReadFileBytes(c + "/R.TXT"), "x \r\n");
+  EXPECT_FALSE(Exists(dir / "X") || Exists(dir / "ESC") || Exists(dir / "R.TXT"));
+  EXPECT_EQ(ReadFileBytes(WorkFile("OUTSIDE.TXT")), "o");
+}
+
+}  // namespace
+}  // namespace vyn::testing
