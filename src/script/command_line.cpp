@@ -1,14 +1,129 @@
-// PerformCommandLine. Command lines are not performed yet: the operand is read and dropped.
+// PerformCommandLine and its verbs. A verb matches the first n characters of the line in
+// any ASCII letter case; its argument is the text after the line's first blank, untrimmed.
+//
+//   verb      compared   action
+//   "ECHO "   5          the argument and a line end on the console
+//   "CREATE " 7          the argument opened as a new text file, now TextOutputFile
+//   "WRITE "  6          "." on the console; the argument and a line end to the file
+//   "CLOSE"   5          a line end on the console; TextOutputFile closed
+//   "DOS "    4          the argument run as a command
+//   "INPUT "  6          a line of input into the variable NAME of "NAME,default"
+// A line that is over 511 characters, as read or once expanded, is not performed at all:
+// a cut file name or command would act on something the script never named.
 #include "script/command_line.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/program_exit.h"
+#include "platform/run_command.h"
+#include "platform/text_file.h"
+#include "script/variable_expansion.h"
 #include "script/variables.h"
+#include "startup/messages.h"
 #include "startup/package_reader.h"
 
 namespace vyn::script {
+namespace {
+
+platform::TextFile TextOutputFile;  // the file of the latest CREATE, or none
+
+void CloseTextOutputFile() {
+  platform::CloseTextFile(TextOutputFile);
+}
+
+void EchoLine(const char* argument) {
+  platform::Print(kEchoLine, argument);
+}
+
+// A file left open by an earlier CREATE is closed first, so its text is complete on disk.
+void CreateTextFile(const char* argument) {
+  static bool exit_hook = false;
+  if (!exit_hook) {
+    exit_hook = true;
+    platform::AtProgramExit(CloseTextOutputFile);
+  }
+  platform::Print(text::kCreating, argument);
+  CloseTextOutputFile();
+  if (!platform::OpenTextFile(argument, TextOutputFile)) {
+    platform::Print(text::kCantOpenTarget, argument);
+    platform::ExitProgram(-1);
+  }
+}
+
+// With no file current the mark is still printed and nothing is written.
+void WriteTextLine(const char* argument) {
+  platform::Print("%s", kWriteMark);
+  char line[kStringBufferSize + 1];
+  snprintf(line, sizeof line, kTextLine, argument);
+  platform::WriteText(TextOutputFile, line);
+}
+
+void CloseTextLine(const char*) {
+  platform::Print("%s", kCloseMark);
+  CloseTextOutputFile();
+}
+
+void RunDosCommand(const char* argument) {
+  platform::RunCommand(argument);
+}
+
+// NAME,default: the name is upper-cased (blanks kept); an empty answer takes the default,
+// an answer still empty removes NAME. NAME=answer is cut to fit 511 characters. A line
+// with an empty name is ignored and reads nothing.
+void InputVariable(const char* argument) {
+  const char* comma = FindCharOrEnd(argument, ',');
+  const size_t name_length = static_cast<size_t>(comma - argument);
+  if (name_length == 0) return;
+  char answer[kStringBufferSize];
+  platform::ReadLine(answer, sizeof answer);
+  const char* value = answer[0] == '\0' && *comma == ',' ? comma + 1 : answer;
+  std::string entry(argument, name_length);
+  for (char& c : entry) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  entry += '=';
+  const size_t room = kStringBufferSize - 1 - entry.size();
+  entry.append(value, std::min(strlen(value), room));
+  SetVariable(entry.c_str());
+}
+
+struct Verb {
+  const char* text;
+  size_t compared;
+  void (*perform)(const char* argument);
+};
+
+// In the order of testing; the first match decides.
+constexpr Verb kVerbs[] = {
+    {"ECHO ", 5, EchoLine},      {"CREATE ", 7, CreateTextFile}, {"WRITE ", 6, WriteTextLine},
+    {"CLOSE", 5, CloseTextLine}, {"DOS ", 4, RunDosCommand},     {"INPUT ", 6, InputVariable},
+};
+
+bool StartsWithIgnoringCase(const char* line, const char* verb, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    char a = line[i], b = verb[i];
+    if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
+    if (a != b) return false;  // the line's zero ends the comparison here
+  }
+  return true;
+}
+
+}  // namespace
 
 void PerformCommandLine() {
   char line[kStringBufferSize];
-  startup::ReadString(line, sizeof line);
+  if (startup::ReadString(line, sizeof line) >= sizeof line) return;
+  if (!ExpandVariables(line, sizeof line)) return;
+  for (const Verb& verb : kVerbs) {
+    if (!StartsWithIgnoringCase(line, verb.text, verb.compared)) continue;
+    const char* blank = FindCharOrEnd(line, ' ');
+    verb.perform(*blank == ' ' ? blank + 1 : blank);
+    return;
+  }
 }
 
 }  // namespace vyn::script
