@@ -12,7 +12,6 @@
 
 #include "codec/adaptive_search.h"
 #include "codec/block_format.h"
-#include "codec/count_sums.h"
 #include "codec/frozen_table.h"
 #include "codec/lz_cycles.h"
 #include "codec/method_decoders.h"
@@ -26,31 +25,18 @@ inline constexpr uint16_t kLiteralFreezeAfter = 3000;
 inline constexpr unsigned kLiteralSymbol = 255;
 inline constexpr unsigned kLiteralMethod = 3;
 
-// A model of the work area, the running sums of its counts while it adapts, and the
-// lookup table it gets when it freezes.
+// A model of the work area and the lookup table it gets when it freezes.
 struct ModelSlot {
   FrequencyModel* model;
-  CountSums sums;
   FrozenTable table;
 };
-
-// Counts the symbol at `position` (or freezes the model) and keeps the slot in step.
-void CountInSlot(ModelSlot& slot, uint16_t position) {
-  FrequencyModel& model = *slot.model;
-  const uint16_t symbol = model.symbol_at[position];
-  const unsigned total_before = model.total;
-  if (CountOrFreeze(model, position)) return BuildFrozenTable(model, slot.table);
-  if (model.total != total_before + kCountStep) return BuildCountSums(model, slot.sums);
-  const uint16_t to = model.position_of[symbol];
-  MoveCountSums(slot.sums, to, position, model.freq[to]);
-}
 
 // The adaptive decode of DecodeSymbol, with bits taken from one peek while it lasts.
 uint16_t DecodeAdaptiveFast(ModelSlot& slot, WindowReader& r) {
   FrequencyModel& model = *slot.model;
   uint64_t bits = Peek(r);
   unsigned used = 0;
-  const uint16_t position = SearchPositionWithSums(model, slot.sums, [&] {
+  const uint16_t position = SearchPosition(model, [&] {
     if (used == kPeekBits) {
       Consume(r, used);
       bits = Peek(r);
@@ -60,7 +46,7 @@ uint16_t DecodeAdaptiveFast(ModelSlot& slot, WindowReader& r) {
   });
   Consume(r, used);
   const uint16_t symbol = model.symbol_at[position];
-  CountInSlot(slot, position);
+  if (CountOrFreeze(model, position)) BuildFrozenTable(model, slot.table);
   return symbol;
 }
 
@@ -110,14 +96,10 @@ int DecodeModelled(uint8_t* output, uint16_t capacity, BitReader& reader, Freque
                    unsigned method) {
   const bool literal_model = method == kLiteralMethod;
   ModelSlot slots[kModelRecords];
-  const uint16_t freeze_after[kModelRecords] = {kLengthFreezeAfter, kDistanceFreezeAfter,
-                                                kLiteralFreezeAfter};
-  const int models = literal_model ? kModelRecords : kModelRecords - 1;
-  for (int i = 0; i < models; ++i) {
-    slots[i].model = &work_area[i];
-    InitModel(work_area[i], freeze_after[i]);
-    BuildCountSums(work_area[i], slots[i].sums);
-  }
+  for (int i = 0; i < kModelRecords; ++i) slots[i].model = &work_area[i];
+  InitModel(work_area[0], kLengthFreezeAfter);
+  InitModel(work_area[1], kDistanceFreezeAfter);
+  if (literal_model) InitModel(work_area[2], kLiteralFreezeAfter);
   WindowReader r = ToWindowReader(reader);
   const int result = DecodeItems(output, capacity, r, slots, literal_model);
   StoreBack(r, reader);
