@@ -99,7 +99,7 @@ struct Decompiler {
     const std::string payload = std::string(kPayloadFolder) + "/" + PayloadName(item.operand, used);
     std::string content;
     std::vector<uint8_t> block;
-    for (size_t b = 0; b < item.blocks.size(); ++b) {
+    for (size_t b = 0; b < item.blocks.size() && !item.blocks[b].cut; ++b) {
       if (std::optional<std::string> fault = ExpandBlock(item.blocks[b], block)) {
         d.Error("record '" + item.operand + "': block " + std::to_string(b + 1) + ": " + *fault +
                 "; the payload holds the blocks before it");

@@ -60,7 +60,7 @@ std::string PreparePath(const std::string& directory, const std::vector<std::str
 // The record's bytes, or the fault of its first bad block.
 std::optional<std::string> ExpandRecord(const WalkedItem& item, std::string& content) {
   std::vector<uint8_t> block;
-  for (size_t b = 0; b < item.blocks.size(); ++b) {
+  for (size_t b = 0; b < item.blocks.size() && !item.blocks[b].cut; ++b) {
     if (std::optional<std::string> fault = ExpandBlock(item.blocks[b], block)) {
       return "block " + std::to_string(b + 1) + ": " + *fault;
     }

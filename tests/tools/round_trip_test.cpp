@@ -1,0 +1,234 @@
+// Round trips of packages that vynpack builds: the listing equals the installer's own /V,
+// every method installs through the built stub, the bytes do not depend on --jobs,
+// extract and decompile give back files, stamps and (rebuilt) the same package, and MZ
+// stubs carry the package behind their image.
+#include <gtest/gtest.h>
+
+#include "package_walker.h"
+#include "vynpack_run.h"
+
+namespace vyn::testing {
+namespace {
+
+constexpr int kLargeLines = 4000;  // about 220 KB: several blocks
+
+class RoundTripTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string big = CompressibleText(kLargeLines);
+
+  void SetUp() override {
+    WriteFileBytes(dir / "hello.txt", "Hello, installer!\r\n");
+    WriteFileBytes(dir / "big.txt", big);
+    WriteFileBytes(dir / "empty.txt", "");
+    WriteFileBytes(
+        dir / "s.vyn",
+        "SET_DRIVE \"C:\"\n"
+        "SET_PATH  \"\\APP\\\"\n"
+        "FILE      \"CON\" FROM \"hello.txt\" TIME \"2000-01-01 00:00:00\"\n"
+        "MAKE_DIR\n"
+        "FILE      \"BIG.TXT\" FROM \"big.txt\" TIME \"1994-06-15 12:30:00\"\n"
+        "ASK_SKIP  \"SKIP\"\n"
+        "FILE      \"EMPTY.TXT\" FROM \"empty.txt\" TIME \"2010-10-10 10:10:10\"\n"
+        "FILE      \"HELLO.TXT\" FROM \"hello.txt\" TIME \"2107-12-31 23:59:58\" METHOD raw\n"
+        "LABEL     \"SKIP\"\n"
+        "PERFORM   \"ECHO done\"\n"
+        "END\n");
+  }
+
+  RunResult Build(const std::string& output, std::vector<std::string> options = {}) {
+    std::vector<std::string> args = {"build", "s.vyn", "-o", output, "--quiet"};
+    args.insert(args.end(), options.begin(), options.end());
+    return RunVynpack(dir.path, args);
+  }
+};
+
+TEST_F(RoundTripTest, ListingEqualsTheInstallersOwn) {
+  ASSERT_EQ(Build("SETUP").exit_code, 0);
+  RunOptions options;
+  options.args = {"/V"};
+  RunResult own = RunProgram(dir / "SETUP", options);
+  RunResult listed = RunVynpack(dir.path, {"list", "SETUP"});
+  EXPECT_EQ(listed.out, own.out);
+  EXPECT_EQ(listed.exit_code, own.exit_code);
+  EXPECT_NE(listed.out.find("BIG.TXT      " + std::to_string(big.size())), std::string::npos);
+  EXPECT_EQ(listed.err, "");
+}
+
+struct MethodCase {
+  const char* option;
+  int method_code;  // of every compressed block; 0 when all are raw
+};
+
+class MethodTest : public RoundTripTest, public ::testing::WithParamInterface<MethodCase> {};
+
+TEST_P(MethodTest, InstallsThroughTheStub) {
+  ASSERT_EQ(Build("SETUP", {"--method", GetParam().option}).exit_code, 0);
+  std::string bytes = ReadFileBytes(dir / "SETUP");
+  pack::WalkedPackage walked =
+      pack::WalkPackageBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  for (const pack::WalkedItem& item : walked.items) {
+    if (item.operand != "BIG.TXT") continue;
+    for (const pack::WalkedBlock& block : item.blocks) {
+      const bool raw = block.header.stored_length == block.header.expanded_length;
+      EXPECT_EQ(raw ? 0 : block.stored[0] & 7, GetParam().method_code);
+    }
+  }
+  RunOptions options;
+  options.args = {"/D"};
+  options.input = "y";
+  RunResult r = RunProgram(dir / "SETUP", options);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, 19), "Hello, installer!\r\n");
+  EXPECT_EQ(ReadFileBytes(dir / "APP/BIG.TXT"), big);
+  EXPECT_EQ(ModificationTime(dir / "APP/BIG.TXT"), Utc(1994, 6, 15, 12, 30, 0));
+  EXPECT_EQ(ReadFileBytes(dir / "APP/EMPTY.TXT"), "");
+  EXPECT_EQ(ModificationTime(dir / "APP/HELLO.TXT"), Utc(2107, 12, 31, 23, 59, 58));
+  EXPECT_EQ(RunVynpack(dir.path, {"test", "SETUP"}).exit_code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMethod, MethodTest,
+                         ::testing::Values(MethodCase{"raw", 0}, MethodCase{"0", 4},
+                                           MethodCase{"1", 5}, MethodCase{"2", 6},
+                                           MethodCase{"3", 7}),
+                         [](const auto& param_info) {
+                           return "Method_" + std::string(param_info.param.option);
+                         });
+
+TEST_F(RoundTripTest, SameBytesWhateverTheJobs) {
+  ASSERT_EQ(Build("ONE", {"--jobs", "1"}).exit_code, 0);
+  ASSERT_EQ(Build("MANY", {"--jobs", "7"}).exit_code, 0);
+  ASSERT_EQ(Build("AGAIN", {"--jobs", "7"}).exit_code, 0);
+  EXPECT_EQ(ReadFileBytes(dir / "ONE"), ReadFileBytes(dir / "MANY"));
+  EXPECT_EQ(ReadFileBytes(dir / "MANY"), ReadFileBytes(dir / "AGAIN"));
+}
+
+TEST_F(RoundTripTest, TestReportsEachFileOk) {
+  ASSERT_EQ(Build("SETUP").exit_code, 0);
+  RunResult r = RunVynpack(dir.path, {"test", "SETUP"});
+  EXPECT_EQ(r.out, "CON: ok\nBIG.TXT: ok\nEMPTY.TXT: ok\nHELLO.TXT: ok\n");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST_F(RoundTripTest, ExtractWritesFilesAndStampsButNotTheConsole) {
+  ASSERT_EQ(Build("SETUP").exit_code, 0);
+  RunResult r = RunVynpack(dir.path, {"extract", "SETUP", "-d", "out"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(ReadFileBytes(dir / "out/BIG.TXT"), big);
+  EXPECT_EQ(ModificationTime(dir / "out/BIG.TXT"), Utc(1994, 6, 15, 12, 30, 0));
+  EXPECT_EQ(ModificationTime(dir / "out/EMPTY.TXT"), Utc(2010, 10, 10, 10, 10, 10));
+  EXPECT_FALSE(Exists(dir / "out/CON"));
+  RunResult console = RunVynpack(dir.path, {"extract", "SETUP", "-d", "out2", "--console"});
+  EXPECT_EQ(console.out, "Hello, installer!\r\n");
+}
+
+class DecompileTest : public RoundTripTest,
+                      public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(DecompileTest, RebuildsTheSamePackage) {
+  ASSERT_EQ(Build("SETUP", GetParam()).exit_code, 0);
+  RunResult d = RunVynpack(dir.path, {"decompile", "SETUP", "-d", "dec"});
+  ASSERT_EQ(d.exit_code, 0) << d.err;
+  EXPECT_EQ(d.err, "");
+  std::vector<std::string> args = {"build", "dec/setup.vyn", "-o", "AGAIN", "--quiet"};
+  args.insert(args.end(), GetParam().begin(), GetParam().end());
+  RunResult rebuilt = RunVynpack(dir.path, args);
+  ASSERT_EQ(rebuilt.exit_code, 0) << rebuilt.err;
+  EXPECT_EQ(ReadFileBytes(dir / "AGAIN"), ReadFileBytes(dir / "SETUP"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, DecompileTest,
+    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"--method", "1"},
+                      std::vector<std::string>{"--level", "fast"},
+                      std::vector<std::string>{"--package-only", "--method", "0"}));
+
+TEST_F(RoundTripTest, DecompiledScriptReadsAsWritten) {
+  WriteFileBytes(dir / "s.vyn",
+                 "ASK_PATH \"Dir \"\"\\X\\\"\"? \" #13 #10\nASK_DRIVE \"\xC3\x84:\"\n");
+  ASSERT_EQ(Build("SETUP").exit_code, 0);
+  ASSERT_EQ(RunVynpack(dir.path, {"decompile", "SETUP", "-d", "dec"}).exit_code, 0);
+  EXPECT_EQ(ReadFileBytes(dir / "dec/setup.vyn"),
+            "ASK_PATH     \"Dir \"\"\\X\\\"\"? \" #13 #10\nASK_DRIVE    \"\xC3\x84:\"\n");
+}
+
+// The default stamp: the source's modification time, capped by SOURCE_DATE_EPOCH, cut to
+// 2 seconds, clamped to 1980..2107.
+struct StampCase {
+  long modified;
+  std::string epoch;  // SOURCE_DATE_EPOCH, empty when unset
+  long expected;
+};
+
+class DefaultStampTest : public RoundTripTest, public ::testing::WithParamInterface<StampCase> {};
+
+TEST_P(DefaultStampTest, FollowsTheSource) {
+  WriteFileBytes(dir / "s.vyn", "FILE \"A.TXT\" FROM \"hello.txt\"\n");
+  SetModificationTime(dir / "hello.txt", GetParam().modified);
+  std::vector<std::string> env;
+  if (!GetParam().epoch.empty()) env.push_back("SOURCE_DATE_EPOCH=" + GetParam().epoch);
+  ASSERT_EQ(RunVynpack(dir.path, {"build", "s.vyn", "-o", "SETUP", "-q"}, env).exit_code, 0);
+  ASSERT_EQ(RunVynpack(dir.path, {"extract", "SETUP", "-d", "out"}).exit_code, 0);
+  EXPECT_EQ(ModificationTime(dir / "out/A.TXT"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultStampTest,
+    ::testing::Values(StampCase{Utc(2001, 2, 3, 4, 5, 7), "", Utc(2001, 2, 3, 4, 5, 6)},
+                      StampCase{Utc(2001, 2, 3, 4, 5, 7), std::to_string(Utc(1999, 1, 1, 0, 0, 0)),
+                                Utc(1999, 1, 1, 0, 0, 0)},
+                      StampCase{Utc(1990, 1, 1, 0, 0, 0), std::to_string(Utc(1999, 1, 1, 0, 0, 0)),
+                                Utc(1990, 1, 1, 0, 0, 0)},
+                      StampCase{Utc(1975, 5, 5, 5, 5, 5), "", Utc(1980, 1, 1, 0, 0, 0)}));
+
+// A synthetic MZ stub: the package goes right behind the image its header claims, whether
+// the file is longer (the rest is left out) or shorter (padded with zeros).
+struct MzCase {
+  size_t file_size;
+  uint16_t last_page_bytes;
+  uint16_t pages;
+  size_t image;
+};
+
+class MzStubTest : public RoundTripTest, public ::testing::WithParamInterface<MzCase> {};
+
+TEST_P(MzStubTest, PackageFollowsTheImage) {
+  const MzCase& c = GetParam();
+  std::string stub(c.file_size, '\x90');
+  stub[0] = 'M';
+  stub[1] = 'Z';
+  stub[2] = static_cast<char>(c.last_page_bytes & 0xFF);
+  stub[3] = static_cast<char>(c.last_page_bytes >> 8);
+  stub[4] = static_cast<char>(c.pages & 0xFF);
+  stub[5] = static_cast<char>(c.pages >> 8);
+  WriteFileBytes(dir / "stub.exe", stub);
+  ASSERT_EQ(Build("SETUP.EXE", {"--stub", "stub.exe"}).exit_code, 0);
+  ASSERT_EQ(Build("PACKAGE", {"--package-only"}).exit_code, 0);
+  const std::string installer = ReadFileBytes(dir / "SETUP.EXE");
+  const std::string package = ReadFileBytes(dir / "PACKAGE");
+  ASSERT_EQ(installer.size(), c.image + package.size());
+  EXPECT_EQ(installer.substr(c.image), package);
+  EXPECT_EQ(installer.substr(0, std::min(c.image, c.file_size)),
+            stub.substr(0, std::min(c.image, c.file_size)));
+  EXPECT_EQ(RunVynpack(dir.path, {"list", "SETUP.EXE"}).out,
+            RunVynpack(dir.path, {"list", "PACKAGE"}).out);
+  EXPECT_EQ(RunVynpack(dir.path, {"test", "SETUP.EXE"}).exit_code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, MzStubTest,
+                         ::testing::Values(MzCase{1500, 100, 3, 1124},  // longer than its image
+                                           MzCase{1024, 0, 2, 1024},    // last page full
+                                           MzCase{600, 0, 4, 2048}));   // shorter: padded
+
+TEST_F(RoundTripTest, MzHeaderShorterThanItselfIsRefused) {
+  WriteFileBytes(dir / "stub.exe", std::string("MZ\x00\x00\x00\x00", 6) + std::string(100, '\0'));
+  RunResult r = Build("SETUP", {"--stub", "stub.exe"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err,
+            "stub.exe: error: the MZ header of 'stub.exe' claims an image of 0 bytes, "
+            "shorter than the header itself\n");
+}
+
+}  // namespace
+}  // namespace vyn::testing
