@@ -4,6 +4,7 @@
 // stubs carry the package behind their image.
 #include <gtest/gtest.h>
 
+#include "installer_fixture.h"
 #include "package_walker.h"
 #include "vynpack_run.h"
 
@@ -81,9 +82,9 @@ TEST_P(MethodTest, InstallsThroughTheStub) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out.substr(0, 19), "Hello, installer!\r\n");
   EXPECT_EQ(ReadFileBytes(dir / "APP/BIG.TXT"), big);
-  EXPECT_EQ(ModificationTime(dir / "APP/BIG.TXT"), Utc(1994, 6, 15, 12, 30, 0));
+  EXPECT_EQ(ModificationTime(dir / "APP/BIG.TXT"), UtcSeconds(1994, 6, 15, 12, 30, 0));
   EXPECT_EQ(ReadFileBytes(dir / "APP/EMPTY.TXT"), "");
-  EXPECT_EQ(ModificationTime(dir / "APP/HELLO.TXT"), Utc(2107, 12, 31, 23, 59, 58));
+  EXPECT_EQ(ModificationTime(dir / "APP/HELLO.TXT"), UtcSeconds(2107, 12, 31, 23, 59, 58));
   EXPECT_EQ(RunVynpack(dir.path, {"test", "SETUP"}).exit_code, 0);
 }
 
@@ -116,8 +117,8 @@ TEST_F(RoundTripTest, ExtractWritesFilesAndStampsButNotTheConsole) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(ReadFileBytes(dir / "out/BIG.TXT"), big);
-  EXPECT_EQ(ModificationTime(dir / "out/BIG.TXT"), Utc(1994, 6, 15, 12, 30, 0));
-  EXPECT_EQ(ModificationTime(dir / "out/EMPTY.TXT"), Utc(2010, 10, 10, 10, 10, 10));
+  EXPECT_EQ(ModificationTime(dir / "out/BIG.TXT"), UtcSeconds(1994, 6, 15, 12, 30, 0));
+  EXPECT_EQ(ModificationTime(dir / "out/EMPTY.TXT"), UtcSeconds(2010, 10, 10, 10, 10, 10));
   EXPECT_FALSE(Exists(dir / "out/CON"));
   RunResult console = RunVynpack(dir.path, {"extract", "SETUP", "-d", "out2", "--console"});
   EXPECT_EQ(console.out, "Hello, installer!\r\n");
@@ -175,12 +176,13 @@ TEST_P(DefaultStampTest, FollowsTheSource) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DefaultStampTest,
-    ::testing::Values(StampCase{Utc(2001, 2, 3, 4, 5, 7), "", Utc(2001, 2, 3, 4, 5, 6)},
-                      StampCase{Utc(2001, 2, 3, 4, 5, 7), std::to_string(Utc(1999, 1, 1, 0, 0, 0)),
-                                Utc(1999, 1, 1, 0, 0, 0)},
-                      StampCase{Utc(1990, 1, 1, 0, 0, 0), std::to_string(Utc(1999, 1, 1, 0, 0, 0)),
-                                Utc(1990, 1, 1, 0, 0, 0)},
-                      StampCase{Utc(1975, 5, 5, 5, 5, 5), "", Utc(1980, 1, 1, 0, 0, 0)}));
+    ::testing::Values(
+        StampCase{UtcSeconds(2001, 2, 3, 4, 5, 7), "", UtcSeconds(2001, 2, 3, 4, 5, 6)},
+        StampCase{UtcSeconds(2001, 2, 3, 4, 5, 7), std::to_string(UtcSeconds(1999, 1, 1, 0, 0, 0)),
+                  UtcSeconds(1999, 1, 1, 0, 0, 0)},
+        StampCase{UtcSeconds(1990, 1, 1, 0, 0, 0), std::to_string(UtcSeconds(1999, 1, 1, 0, 0, 0)),
+                  UtcSeconds(1990, 1, 1, 0, 0, 0)},
+        StampCase{UtcSeconds(1975, 5, 5, 5, 5, 5), "", UtcSeconds(1980, 1, 1, 0, 0, 0)}));
 
 // A synthetic MZ stub: the package goes right behind the image its header claims, whether
 // the file is longer (the rest is left out) or shorter (padded with zeros).

@@ -4,8 +4,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <ctime>
-
 namespace vyn::testing {
 
 RunResult RunVynpack(const std::string& cwd, const std::vector<std::string>& args,
@@ -24,17 +22,6 @@ std::string CompressibleText(int lines) {
             " jumps over the lazy dog\r\n";
   }
   return text;
-}
-
-long Utc(int year, int month, int day, int hours, int minutes, int seconds) {
-  struct tm parts {};
-  parts.tm_year = year - 1900;
-  parts.tm_mon = month - 1;
-  parts.tm_mday = day;
-  parts.tm_hour = hours;
-  parts.tm_min = minutes;
-  parts.tm_sec = seconds;
-  return static_cast<long>(timegm(&parts));
 }
 
 void SetModificationTime(const std::string& path, long seconds) {

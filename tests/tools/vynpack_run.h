@@ -15,8 +15,6 @@ RunResult RunVynpack(const std::string& cwd, const std::vector<std::string>& arg
 // Text that compresses (a few kilobytes of varied lines), `lines` lines long.
 std::string CompressibleText(int lines);
 
-// Seconds since the epoch of a moment read as UTC (the runs use TZ=UTC).
-long Utc(int year, int month, int day, int hours, int minutes, int seconds);
 void SetModificationTime(const std::string& path, long seconds);
 
 }  // namespace vyn::testing
