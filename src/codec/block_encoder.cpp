@@ -14,8 +14,8 @@ namespace vyn::codec {
 namespace {
 
 constexpr HashParseSettings kFastSettings{4, 32};
-constexpr HashParseSettings kDefaultSettings{64, 256};
-constexpr HashParseSettings kMaxSettings{1024, 258};
+constexpr OptimalSettings kDefaultSettings{{64, 258}, 1, 128};
+constexpr OptimalSettings kMaxSettings{{1024, 258}, 2, 32};
 
 }  // namespace
 
@@ -26,10 +26,11 @@ std::span<const LzItem> ParseBlock(EncoderState& state, const uint8_t* data, uin
       ParseGreedy(state.finder, data, length, method, kFastSettings, state.items);
       break;
     case EncodeLevel::kDefault:
-      ParseLazy(state.finder, data, length, method, kDefaultSettings, state.items);
+      ParseOptimal(state.finder, state.optimal, data, length, method, kDefaultSettings,
+                   state.items);
       break;
     case EncodeLevel::kMax:
-      ParseLazy(state.finder, data, length, method, kMaxSettings, state.items);
+      ParseOptimal(state.finder, state.optimal, data, length, method, kMaxSettings, state.items);
       break;
   }
   return state.items;
@@ -48,8 +49,20 @@ EncoderStateHandle MakeEncoderState() {
   return EncoderStateHandle(new EncoderState(), [](EncoderState* s) { delete s; });
 }
 
+namespace {
+
+template <typename T>
+size_t HeldBytes(const std::vector<T>& v) {
+  return v.capacity() * sizeof(T);
+}
+
+}  // namespace
+
 size_t EncoderStateBytes(const EncoderState& state) {
-  return sizeof state + state.items.capacity() * sizeof(LzItem) + state.candidate.capacity();
+  const OptimalScratch& o = state.optimal;
+  return sizeof state + HeldBytes(state.items) + HeldBytes(state.candidate) +
+         HeldBytes(o.candidates) + HeldBytes(o.first) + HeldBytes(o.cost) + HeldBytes(o.step) +
+         HeldBytes(o.tables) + HeldBytes(o.trial) + HeldBytes(o.block);
 }
 
 void EncodeBlock(EncoderState& state, const uint8_t* data, size_t length, int method,

@@ -6,6 +6,7 @@ add_library(vyn_encoder STATIC
   ${CMAKE_CURRENT_LIST_DIR}/match_finder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_encoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/parse_hash.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/parse_optimal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rank_list_encoder.cpp
 )
 target_link_libraries(vyn_encoder PUBLIC vyn_codec)

@@ -9,6 +9,7 @@
 #include "codec/block_encoder.h"
 #include "codec/lz_item.h"
 #include "codec/match_finder.h"
+#include "codec/parsers.h"
 
 namespace vyn::codec {
 
@@ -16,6 +17,7 @@ struct EncoderState {
   MatchFinder finder;
   std::vector<LzItem> items;
   std::vector<uint8_t> candidate;  // a trial block of kMethodAuto
+  OptimalScratch optimal;
 };
 
 // The parse that EncodeBlock writes for `method` (0 to 3) at `level`; valid until the next

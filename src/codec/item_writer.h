@@ -6,7 +6,8 @@
 //   method 2/3  literal: LengthModel 255, then 8 bits (2) or LiteralModel byte (3)
 //               match: LengthModel L - 2, [DistanceModel H if L > 2], 8 bits B
 //               end: LengthModel 256
-// where the distance is H * 256 + B.
+// where the distance is H * 256 + B. The traced form also records what every item would
+// cost at points along the block, for the optimal parser.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,22 @@ inline constexpr unsigned kLiteralSymbol = 255;  // methods 2 and 3
 inline constexpr uint16_t kLengthFreezeAfter = 3000;
 inline constexpr uint16_t kDistanceFreezeAfter = 5000;
 inline constexpr uint16_t kLiteralFreezeAfter = 3000;
+inline constexpr unsigned kLowByteBits = 8;  // the distance low byte, always plain
+
+// Bits of each kind of item under the models of one moment.
+struct CostTable {
+  uint16_t literal[256];   // a literal byte, with its flag or length symbol
+  uint16_t length[256];    // the length code of a match of length index + 2, with its flag
+  uint16_t distance[256];  // the code of a distance high byte (matches longer than 2)
+};
 
 // `items` must respect the limits of lz_item.h for `method` and stay inside the block.
 void EncodeItems(std::span<const LzItem> items, int method, std::vector<uint8_t>& out);
+
+// As EncodeItems; `tables[k]` receives the costs as they stand when the parse reaches byte
+// k * segment of the block (the costs before the item that covers that byte), for every k
+// up to block_length / segment.
+void EncodeItemsTraced(std::span<const LzItem> items, int method, std::vector<uint8_t>& out,
+                       uint32_t segment, uint32_t block_length, std::vector<CostTable>& tables);
 
 }  // namespace vyn::codec

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "codec/item_writer.h"
 #include "codec/lz_item.h"
 #include "codec/match_finder.h"
 
@@ -20,5 +21,29 @@ void ParseGreedy(MatchFinder& finder, const uint8_t* data, uint32_t length, int 
                  HashParseSettings settings, std::vector<LzItem>& items);
 void ParseLazy(MatchFinder& finder, const uint8_t* data, uint32_t length, int method,
                HashParseSettings settings, std::vector<LzItem>& items);
+
+struct OptimalSettings {
+  HashParseSettings search;
+  int passes;        // rounds of pricing with the costs that the previous parse left
+  uint32_t segment;  // bytes priced with one cost table
+};
+
+// The optimal parser's arrays, kept from block to block.
+struct OptimalScratch {
+  std::vector<Match> candidates;  // the matches of every position, one run after the other
+  std::vector<uint32_t> first;    // by position: index of its first candidate; one extra
+  std::vector<uint32_t> cost;     // by position: bits of the cheapest parse up to it
+  std::vector<LzItem> step;       // by position: the last item of that parse
+  std::vector<CostTable> tables;  // costs along the block under the previous parse
+  std::vector<LzItem> trial;
+  std::vector<uint8_t> block;
+};
+
+// Starts from a lazy parse, then repeatedly finds the cheapest parse under the costs that
+// the previous parse gives the models along the block; keeps the parse that encodes
+// smallest.
+void ParseOptimal(MatchFinder& finder, OptimalScratch& scratch, const uint8_t* data,
+                  uint32_t length, int method, OptimalSettings settings,
+                  std::vector<LzItem>& items);
 
 }  // namespace vyn::codec
