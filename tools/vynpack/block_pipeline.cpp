@@ -1,13 +1,12 @@
-// BlockPipeline: a batch is read on the calling thread, compressed by the workers taking
-// blocks from a shared counter, and kept in block order.
+// BlockPipeline: workers claim block indexes under the lock, read and compress without
+// it, and put the result in the block's window slot; the writer waits for its next slot.
 #include "block_pipeline.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include "codec/block_format.h"
 #include "codec/checksum.h"
@@ -21,78 +20,89 @@ constexpr size_t kBlocksPerWorker = 4;
 
 BlockPipeline::BlockPipeline(std::vector<SourceFile> files, int jobs, codec::EncodeLevel level)
     : files_(std::move(files)), level_(level) {
-  for (int i = 0; i < (jobs < 1 ? 1 : jobs); ++i) states_.push_back(codec::MakeEncoderState());
   for (size_t f = 0; f < files_.size(); ++f) {
     for (uint64_t offset = 0; offset < files_[f].size; offset += codec::kBlockSize) {
       const uint64_t left = files_[f].size - offset;
       jobs_.push_back(
-          {f, offset, static_cast<uint32_t>(left < codec::kBlockSize ? left : codec::kBlockSize)});
+          {f, offset, static_cast<uint32_t>(std::min<uint64_t>(left, codec::kBlockSize))});
     }
   }
+  const size_t workers = std::max<size_t>(1, std::min<size_t>(jobs < 1 ? 1 : jobs, jobs_.size()));
+  window_.resize(workers * kBlocksPerWorker);
+  for (size_t w = 0; w < workers; ++w) states_.push_back(codec::MakeEncoderState());
+  for (size_t w = 0; w < workers; ++w)
+    workers_.emplace_back(&BlockPipeline::Work, this, std::ref(*states_[w]));
 }
 
 BlockPipeline::~BlockPipeline() {
-  if (open_file_ >= 0) close(open_file_);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  has_room_.notify_all();
+  for (std::thread& t : workers_) t.join();
 }
 
 uint32_t BlockPipeline::BlockCount(uint64_t file_size) {
   return static_cast<uint32_t>((file_size + codec::kBlockSize - 1) / codec::kBlockSize);
 }
 
-bool BlockPipeline::ReadJob(const Job& job, std::vector<uint8_t>& data, std::string& error) {
-  if (open_file_ < 0 || open_index_ != job.file) {
-    if (open_file_ >= 0) close(open_file_);
-    open_file_ = open(files_[job.file].path.c_str(), O_RDONLY | O_CLOEXEC);
-    open_index_ = job.file;
-  }
-  data.resize(job.length);
+void BlockPipeline::Compress(codec::EncoderState& state, const Job& job, Slot& slot) const {
+  std::vector<uint8_t> data(job.length);
+  const int fd = open(files_[job.file].path.c_str(), O_RDONLY | O_CLOEXEC);
   const ssize_t n =
-      open_file_ < 0 ? -1
-                     : pread(open_file_, data.data(), job.length, static_cast<off_t>(job.offset));
+      fd < 0 ? -1 : pread(fd, data.data(), job.length, static_cast<off_t>(job.offset));
+  const int read_errno = errno;
+  if (fd >= 0) close(fd);
   if (n != static_cast<ssize_t>(job.length)) {
-    error = "cannot read '" + files_[job.file].path + "'" +
-            (n < 0 ? ": " + std::string(strerror(errno)) : ": it became shorter");
-    return false;
+    slot.error = "cannot read '" + files_[job.file].path + "': " +
+                 (n < 0 ? std::string(strerror(read_errno)) : std::string("it became shorter"));
+    return;
   }
-  return true;
+  codec::StoreBlock(state, data.data(), job.length, files_[job.file].method, level_,
+                    slot.block.stored);
+  slot.block.expanded_length = static_cast<uint16_t>(job.length);
+  slot.block.checksum = codec::BlockChecksum(slot.block.stored.data(),
+                                             static_cast<uint16_t>(slot.block.stored.size()));
 }
 
-bool BlockPipeline::FillBatch(std::string& error) {
-  const size_t count = std::min(states_.size() * kBlocksPerWorker, jobs_.size() - next_job_);
-  std::vector<std::vector<uint8_t>> inputs(count);
-  for (size_t i = 0; i < count; ++i) {
-    if (!ReadJob(jobs_[next_job_ + i], inputs[i], error)) return false;
-  }
-  batch_.assign(count, StoredBlock{});
-  std::atomic<size_t> next{0};
-  auto work = [&](codec::EncoderState& state) {
-    for (size_t i; (i = next.fetch_add(1)) < count;) {
-      const Job& job = jobs_[next_job_ + i];
-      StoredBlock& block = batch_[i];
-      codec::StoreBlock(state, inputs[i].data(), job.length, files_[job.file].method, level_,
-                        block.stored);
-      block.expanded_length = static_cast<uint16_t>(job.length);
-      block.checksum =
-          codec::BlockChecksum(block.stored.data(), static_cast<uint16_t>(block.stored.size()));
+void BlockPipeline::Work(codec::EncoderState& state) {
+  for (;;) {
+    size_t index;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      has_room_.wait(lock, [&] {
+        return stopping_ || next_claim_ >= jobs_.size() || next_claim_ < consumed_ + window_.size();
+      });
+      if (stopping_ || next_claim_ >= jobs_.size()) return;
+      index = next_claim_++;
     }
-  };
-  std::vector<std::thread> workers;
-  for (size_t w = 1; w < states_.size() && w < count; ++w)
-    workers.emplace_back(work, std::ref(*states_[w]));
-  work(*states_[0]);
-  for (std::thread& t : workers) t.join();
-  next_job_ += count;
-  next_in_batch_ = 0;
-  return true;
+    Slot result;
+    Compress(state, jobs_[index], result);
+    result.ready = true;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      window_[index % window_.size()] = std::move(result);
+    }
+    ready_.notify_all();
+  }
 }
 
 bool BlockPipeline::Next(StoredBlock& block, std::string& error) {
-  if (next_in_batch_ >= batch_.size() && (next_job_ >= jobs_.size() || !FillBatch(error))) {
-    if (error.empty()) error = "no block left";
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (consumed_ >= jobs_.size()) {
+    error = "no block left";
     return false;
   }
-  block = std::move(batch_[next_in_batch_++]);
-  return true;
+  Slot& slot = window_[consumed_ % window_.size()];
+  ready_.wait(lock, [&] { return slot.ready; });
+  slot.ready = false;
+  ++consumed_;
+  block = std::move(slot.block);
+  error = std::move(slot.error);
+  lock.unlock();
+  has_room_.notify_all();
+  return error.empty();
 }
 
 }  // namespace vyn::pack

@@ -1,12 +1,16 @@
 // Blocks of the package's files, compressed in parallel and handed out in their order.
-// The files are cut into blocks of 32768 bytes (the last one of a file shorter); a batch
-// of a few blocks per worker is read, compressed by the workers (each with its own encoder
-// state) and then taken one by one, so memory stays bounded by the batch whatever the
-// package's size, and the bytes do not depend on the number of workers.
+// The files are cut into blocks of 32768 bytes (the last one of a file shorter). Workers,
+// each with its own encoder state, read and compress the next block not yet taken, at most
+// a window of a few blocks per worker ahead of the writer; the writer takes the results in
+// block order. Memory stays bounded by the window whatever the package's size, and the
+// bytes do not depend on the number of workers.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "codec/block_encoder.h"
@@ -42,18 +46,26 @@ class BlockPipeline {
     uint64_t offset;
     uint32_t length;
   };
-  bool FillBatch(std::string& error);
-  bool ReadJob(const Job& job, std::vector<uint8_t>& data, std::string& error);
+  struct Slot {
+    bool ready = false;
+    StoredBlock block;
+    std::string error;
+  };
+  void Work(codec::EncoderState& state);
+  void Compress(codec::EncoderState& state, const Job& job, Slot& slot) const;
 
   std::vector<SourceFile> files_;
   codec::EncodeLevel level_;
-  std::vector<codec::EncoderStateHandle> states_;
   std::vector<Job> jobs_;  // every block of every file, in order
-  size_t next_job_ = 0;
-  std::vector<StoredBlock> batch_;
-  size_t next_in_batch_ = 0;
-  int open_file_ = -1;
-  size_t open_index_ = 0;
+  std::vector<codec::EncoderStateHandle> states_;
+  std::vector<Slot> window_;  // block i lives in slot i % size while in flight
+  std::mutex mutex_;
+  std::condition_variable ready_;     // a slot was filled
+  std::condition_variable has_room_;  // the writer took a block
+  size_t next_claim_ = 0;
+  size_t consumed_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
 };
 
 }  // namespace vyn::pack
