@@ -157,8 +157,9 @@ void ConsoleWrite(const void* bytes, size_t count) {
   WriteAll(STDOUT_FILENO, converted.data(), converted.size());
 }
 
-int ReadKeystroke() {
+int ReadKeystroke(const char* prompt) {
   const bool raw = EnterRawMode();
+  Print("%s", prompt);
   int key = ReadByte();
   if (raw) RestoreTerminal();
   if (key >= 0) {

@@ -19,9 +19,10 @@ void PrintError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Bytes shown on the console unchanged (through the code page table on a UTF-8 terminal).
 void ConsoleWrite(const void* bytes, size_t count);
 
-// One keystroke without waiting for Enter, echoed; -1 at the end of input. On a terminal
-// Enter arrives as CR, as under DOS.
-int ReadKeystroke();
+// Shows `prompt`, then takes one keystroke without waiting for Enter and echoes it; -1 at
+// the end of input. On a terminal Enter arrives as CR, as under DOS, and the terminal's
+// own echo is off before the prompt shows, so a key struck at the prompt shows once.
+int ReadKeystroke(const char* prompt = "");
 
 // One line without its line end (LF, and a CR before it); at most size - 1 bytes are
 // stored and the rest of the line is consumed. The end of input ends the line: what was

@@ -18,8 +18,7 @@ namespace {
 
 // One keystroke with echo, then a line end; true for Y or y.
 bool AskYes(const char* prompt) {
-  platform::Print("%s", prompt);
-  const int key = platform::ReadKeystroke();
+  const int key = platform::ReadKeystroke(prompt);
   platform::Print("\n");
   return key == 'Y' || key == 'y';
 }
