@@ -145,11 +145,16 @@ void EncodeItemsTraced(std::span<const LzItem> items, int method, std::vector<ui
   InitWriterModels(m);
   tables.resize(block_length / segment + 1);
   size_t next = 0;  // the next table to fill
+  const auto due = [&](uint32_t position) {
+    return next < tables.size() && next * segment + segment / 2 <= position;
+  };
   WriteItems(items, method, out, m, [&](uint32_t position) {
-    if (next * segment > position) return;
-    FillCostTable(m, method, tables[next]);
-    for (++next; next * segment <= position; ++next) tables[next] = tables[next - 1];
+    if (!due(position)) return;
+    FillCostTable(m, method, tables[next++]);
+    for (; due(position); ++next) tables[next] = tables[next - 1];  // one item, one state
   });
+  if (next == 0) FillCostTable(m, method, tables[next++]);
+  for (; next < tables.size(); ++next) tables[next] = tables[next - 1];
 }
 
 }  // namespace vyn::codec

@@ -35,9 +35,9 @@ struct CostTable {
 // `items` must respect the limits of lz_item.h for `method` and stay inside the block.
 void EncodeItems(std::span<const LzItem> items, int method, std::vector<uint8_t>& out);
 
-// As EncodeItems; `tables[k]` receives the costs as they stand when the parse reaches byte
-// k * segment of the block (the costs before the item that covers that byte), for every k
-// up to block_length / segment.
+// As EncodeItems; `tables[k]` receives the costs as they stand when the parse reaches the
+// middle of segment k of the block (before the item that covers that byte), for every k up
+// to block_length / segment.
 void EncodeItemsTraced(std::span<const LzItem> items, int method, std::vector<uint8_t>& out,
                        uint32_t segment, uint32_t block_length, std::vector<CostTable>& tables);
 
