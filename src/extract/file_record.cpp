@@ -28,19 +28,6 @@ struct WorkingBuffers {
   uint8_t* work_area;
 };
 
-const char* DecodeFaultText(int result) {
-  switch (result) {
-    case codec::DECODE_UNKNOWN_METHOD:
-      return text::kUnknownMethod;
-    case codec::DECODE_INPUT_TOO_LONG:
-      return text::kEndOfDataNotFound;
-    case codec::DECODE_WORK_TOO_SMALL:
-      return text::kInvalidTemporaryBuffer;
-    default:
-      return text::kCorruptData;
-  }
-}
-
 // Reads, verifies and writes one block whose expanded length has been read.
 void ExtractBlock(platform::DosFile& target, BlockHeader& header, const WorkingBuffers& buffers) {
   ReadBlockRest(header);
@@ -63,6 +50,19 @@ void ExtractBlock(platform::DosFile& target, BlockHeader& header, const WorkingB
 }
 
 }  // namespace
+
+const char* DecodeFaultText(int result) {
+  switch (result) {
+    case codec::DECODE_UNKNOWN_METHOD:
+      return text::kUnknownMethod;
+    case codec::DECODE_INPUT_TOO_LONG:
+      return text::kEndOfDataNotFound;
+    case codec::DECODE_WORK_TOO_SMALL:
+      return text::kInvalidTemporaryBuffer;
+    default:
+      return text::kCorruptData;
+  }
+}
 
 uint8_t* AllocWorkingBuffer(uint16_t size) {
   void* buffer = calloc(size, 1);

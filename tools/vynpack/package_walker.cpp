@@ -7,6 +7,7 @@
 
 #include "codec/block_format.h"
 #include "codec/checksum.h"
+#include "extract/file_record.h"
 #include "script/opcodes.h"
 #include "startup/messages.h"
 #include "startup/package_start.h"
@@ -114,17 +115,7 @@ std::optional<std::string> ExpandBlock(const WalkedBlock& block, std::vector<uin
   const int result = codec::BlockDecoder(out.data(), static_cast<uint16_t>(codec::kBlockSize),
                                          block.stored, h.stored_length, work.data(),
                                          static_cast<uint16_t>(codec::kWorkAreaSize));
-  switch (result) {
-    case codec::DECODE_UNKNOWN_METHOD:
-      return text::kUnknownMethod;
-    case codec::DECODE_INPUT_TOO_LONG:
-      return text::kEndOfDataNotFound;
-    case codec::DECODE_WORK_TOO_SMALL:
-      return text::kInvalidTemporaryBuffer;
-    default:
-      break;
-  }
-  if (result != h.expanded_length) return text::kCorruptData;
+  if (result != h.expanded_length) return extract::DecodeFaultText(result);
   out.resize(h.expanded_length);
   return std::nullopt;
 }
