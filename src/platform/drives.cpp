@@ -123,7 +123,9 @@ void InitDrives() {
     }
   }
   char buffer[PATH_MAX];
-  std::string cwd = getcwd(buffer, sizeof buffer) ? NormalRoot(buffer) : std::string();
+  // A start directory that cannot be named (removed, or above an unreadable one) is still
+  // the process's directory: "." stands for it, never the host's root.
+  std::string cwd = getcwd(buffer, sizeof buffer) ? NormalRoot(buffer) : std::string(".");
   if (LocateInMappedDrive(cwd)) return;
   int d = 3;
   while (d <= kDriveCount && g_drives[d].mapped) ++d;
