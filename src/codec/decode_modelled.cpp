@@ -10,11 +10,11 @@
 // stands only while input remains.
 #include <algorithm>
 
-#include "codec/adaptive_search.h"
 #include "codec/block_format.h"
 #include "codec/frozen_table.h"
 #include "codec/lz_cycles.h"
 #include "codec/method_decoders.h"
+#include "codec/suffix_sums.h"
 
 namespace vyn::codec {
 namespace {
@@ -25,28 +25,26 @@ inline constexpr uint16_t kLiteralFreezeAfter = 3000;
 inline constexpr unsigned kLiteralSymbol = 255;
 inline constexpr unsigned kLiteralMethod = 3;
 
-// A model of the work area and the lookup table it gets when it freezes.
+// A model of the work area, its count sums while adaptive, and the lookup table it gets
+// when it freezes.
 struct ModelSlot {
   FrequencyModel* model;
+  SuffixSums sums;
   FrozenTable table;
 };
 
-// The adaptive decode of DecodeSymbol, with bits taken from one peek while it lasts.
+// The adaptive decode of DecodeSymbol: the search, then the count or the freeze.
 uint16_t DecodeAdaptiveFast(ModelSlot& slot, WindowReader& r) {
   FrequencyModel& model = *slot.model;
-  uint64_t bits = Peek(r);
-  unsigned used = 0;
-  const uint16_t position = SearchPosition(model, [&] {
-    if (used == kPeekBits) {
-      Consume(r, used);
-      bits = Peek(r);
-      used = 0;
-    }
-    return static_cast<unsigned>((bits >> used++) & 1u);
-  });
-  Consume(r, used);
+  const uint16_t position = SearchWithSums(slot.sums, r);
   const uint16_t symbol = model.symbol_at[position];
-  if (CountOrFreeze(model, position)) BuildFrozenTable(model, slot.table);
+  if (model.decoded++ < model.freeze_after) {
+    UpdateWithSums(model, slot.sums, position);
+  } else {
+    FreezeModel(model);
+    model.adaptive = 0;
+    BuildFrozenTable(model, slot.table);
+  }
   return symbol;
 }
 
@@ -100,6 +98,9 @@ int DecodeModelled(uint8_t* output, uint16_t capacity, BitReader& reader, Freque
   InitModel(work_area[0], kLengthFreezeAfter);
   InitModel(work_area[1], kDistanceFreezeAfter);
   if (literal_model) InitModel(work_area[2], kLiteralFreezeAfter);
+  for (int i = 0; i < (literal_model ? kModelRecords : kModelRecords - 1); ++i) {
+    RebuildSums(work_area[i], slots[i].sums);
+  }
   WindowReader r = ToWindowReader(reader);
   const int result = DecodeItems(output, capacity, r, slots, literal_model);
   StoreBack(r, reader);

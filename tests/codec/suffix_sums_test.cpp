@@ -1,0 +1,91 @@
+// The decoder's suffix sums against the plain model: after every update and halving the
+// record matches what UpdateModel leaves and the sums match the counts, and the search
+// on the sums takes the same bits to the same position as the halving search.
+#include "codec/suffix_sums.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "codec/adaptive_search.h"
+
+namespace vyn::codec {
+namespace {
+
+// How a run of updates picks its symbols: from the first `symbols`, each with weight
+// `ratio` times the one before (1 gives equal weights and many ties).
+struct SymbolMix {
+  const char* name;
+  unsigned symbols;
+  double ratio;
+};
+
+constexpr SymbolMix kMixes[] = {
+    {"every symbol alike", 257, 1.0}, {"a few alike", 5, 1.0}, {"one symbol", 1, 1.0},
+    {"text-like", 60, 0.93},          {"steep", 40, 0.6},      {"two symbols", 2, 0.5},
+};
+constexpr int kUpdates = 7000;  // enough for several halvings at 32 per update
+constexpr int kSearchesPerUpdate = 3;
+
+void ExpectSameRecord(const FrequencyModel& plain, const FrequencyModel& fast) {
+  ASSERT_EQ(plain.total, fast.total);
+  for (int k = 0; k < kSymbols; ++k) {
+    ASSERT_EQ(plain.freq[k], fast.freq[k]) << "position " << k;
+    ASSERT_EQ(plain.symbol_at[k], fast.symbol_at[k]) << "position " << k;
+  }
+}
+
+void ExpectSumsOf(const FrequencyModel& model, const SuffixSums& sums) {
+  SuffixSums rebuilt;
+  RebuildSums(model, rebuilt);
+  for (unsigned k = 0; k < kSumSlots; ++k) ASSERT_EQ(sums.after[k], rebuilt.after[k]) << k;
+  ASSERT_EQ(sums.after[0], model.total);
+}
+
+// The three searches over the same random bits: position and bits taken agree.
+void ExpectSameSearch(const FrequencyModel& model, const SuffixSums& sums, std::mt19937& rng) {
+  uint8_t bytes[16];
+  for (auto& b : bytes) b = static_cast<uint8_t>(rng());
+  BitReader plain_reader{bytes, sizeof bytes, 0, 0};
+  const uint16_t plain = SearchPosition(model, [&] { return TakeBit(plain_reader); });
+  const unsigned plain_bits = plain_reader.byte_position * 8u + plain_reader.bit_position;
+  BitReader sums_reader{bytes, sizeof bytes, 0, 0};
+  EXPECT_EQ(SearchWithSumsPlain(sums, [&] { return TakeBit(sums_reader); }), plain);
+  EXPECT_EQ(sums_reader.byte_position * 8u + sums_reader.bit_position, plain_bits);
+  WindowReader window{bytes, sizeof bytes, 0};
+  ASSERT_EQ(SearchWithSums(sums, window), plain);
+  ASSERT_EQ(window.bit_index, plain_bits);
+}
+
+TEST(SuffixSums, UpdatesAndSearchesMatchThePlainModel) {
+  std::mt19937 rng(11);
+  for (const SymbolMix& mix : kMixes) {
+    SCOPED_TRACE(mix.name);
+    std::vector<double> weights(mix.symbols);
+    double w = 1;
+    for (double& weight : weights) weight = (w *= mix.ratio);
+    std::discrete_distribution<unsigned> pick(weights.begin(), weights.end());
+    FrequencyModel plain;
+    FrequencyModel fast;
+    SuffixSums sums;
+    InitModel(plain, kUpdates);
+    InitModel(fast, kUpdates);
+    RebuildSums(fast, sums);
+    int halvings = 0;
+    for (int i = 0; i < kUpdates; ++i) {
+      for (int s = 0; s < kSearchesPerUpdate; ++s) ExpectSameSearch(plain, sums, rng);
+      const uint16_t position = plain.position_of[pick(rng)];
+      const uint16_t before = plain.total;
+      UpdateModel(plain, position);
+      UpdateWithSums(fast, sums, position);
+      halvings += plain.total < before;
+      ExpectSameRecord(plain, fast);
+      ExpectSumsOf(fast, sums);
+    }
+    EXPECT_GE(halvings, 3) << "the run should halve the counts several times";
+  }
+}
+
+}  // namespace
+}  // namespace vyn::codec
