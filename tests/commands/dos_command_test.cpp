@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 
 #include "installer_fixture.h"
 #include "script/opcodes.h"
@@ -87,6 +88,20 @@ TEST_F(DosCommandTest, InterpreterFallsBackFromComspecToCommandComToBuiltIn) {
     EXPECT_EQ(r.out, c.out + "\n") << c.name;
     if (!c.command_com.empty()) unlink(WorkFile(c.command_com).c_str());
   }
+}
+
+TEST_F(DosCommandTest, CommandComIsSoughtAlongPathPastOnesThatCannotRun) {
+  const std::string runs = "#!/bin/sh\necho \"from $0 $2\"\n";
+  std::filesystem::create_directories(dir / "dos");
+  std::filesystem::create_directories(dir / "bin");
+  WriteFileBytes(dir / "dos/COMMAND.COM", "MZ\x90\x00\x03");  // a DOS program
+  chmod((dir / "dos/COMMAND.COM").c_str(), 0755);
+  WriteFileBytes(dir / "bin/command.com", runs);
+  chmod((dir / "bin/command.com").c_str(), 0755);
+  const std::string path =
+      "PATH=/nonexistent:" + dir / "dos" + ":" + dir / "bin" + ":/usr/bin:/bin";
+  RunResult r = Run(Lines({"DOS ECHO hi"}), With({path}));
+  EXPECT_EQ(r.out, "from " + dir / "bin/command.com" + " ECHO hi\n\n");
 }
 
 TEST_F(DosCommandTest, CommandOver121CharactersIsNotRun) {
