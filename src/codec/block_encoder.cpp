@@ -14,8 +14,8 @@ namespace vyn::codec {
 namespace {
 
 constexpr HashParseSettings kFastSettings{4, 32};
-constexpr OptimalSettings kDefaultSettings{{64, 258}, 1, 128};
-constexpr OptimalSettings kMaxSettings{{1024, 258}, 2, 32};
+constexpr OptimalSettings kDefaultSettings{{64, 258}, 1, 128, false};
+constexpr OptimalSettings kMaxSettings{{1024, 258}, 6, 32, true};
 
 }  // namespace
 
@@ -62,7 +62,7 @@ size_t EncoderStateBytes(const EncoderState& state) {
   const OptimalScratch& o = state.optimal;
   return sizeof state + HeldBytes(state.items) + HeldBytes(state.candidate) +
          HeldBytes(o.candidates) + HeldBytes(o.first) + HeldBytes(o.cost) + HeldBytes(o.step) +
-         HeldBytes(o.tables) + HeldBytes(o.trial) + HeldBytes(o.block);
+         HeldBytes(o.tables) + HeldBytes(o.prices) + HeldBytes(o.trial) + HeldBytes(o.block);
 }
 
 void EncodeBlock(EncoderState& state, const uint8_t* data, size_t length, int method,

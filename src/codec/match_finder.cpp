@@ -118,4 +118,40 @@ unsigned FindCandidates(const MatchFinder& f, const SearchWindow& w, uint32_t po
   return count;
 }
 
+unsigned FindSpreadCandidates(const MatchFinder& f, const SearchWindow& w, uint32_t pos,
+                              Match* out) {
+  unsigned count = 0;
+  const Match short_match = FindShort(f, w, pos);
+  if (short_match.length != 0) out[count++] = short_match;
+  const uint32_t limit = Limit(w, pos);
+  if (limit < 3) return count;
+  uint16_t longest[kBlockSize / 256] = {};  // by high byte; 0 while none is found
+  uint16_t nearest[kBlockSize / 256];
+  const uint8_t* here = w.data + pos;
+  uint32_t link = f.head3[Hash3(here)];
+  unsigned best_length = 0;
+  for (uint32_t step = 0; link != 0 && step < w.depth; ++step) {
+    const uint32_t candidate = link - 1;
+    link = f.prev3[candidate];
+    const uint32_t distance = pos - candidate;
+    if (distance < kMinDistance) continue;
+    const unsigned high = distance >> 8;
+    const unsigned known = longest[high] < 3 ? 2 : longest[high];
+    if (known >= limit || here[known] != w.data[candidate + known]) continue;
+    const unsigned n = MatchLength(here, w.data + candidate, limit);
+    if (n <= known || n < 3) continue;
+    longest[high] = static_cast<uint16_t>(n);
+    nearest[high] = static_cast<uint16_t>(distance);
+    best_length = std::max(best_length, n);
+    if (n >= w.nice || n == limit) break;
+  }
+  if (best_length == 0) return count;
+  const unsigned first = count;
+  for (unsigned h = 0; h < kBlockSize / 256; ++h) {
+    if (longest[h] != 0) out[count++] = Match{longest[h], nearest[h]};
+  }
+  std::sort(out + first, out + count, [](Match a, Match b) { return a.length < b.length; });
+  return count;
+}
+
 }  // namespace vyn::codec

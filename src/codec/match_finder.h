@@ -51,6 +51,14 @@ inline constexpr unsigned kMaxCandidates = 64;
 unsigned FindCandidates(const MatchFinder& finder, const SearchWindow& window, uint32_t pos,
                         Match* out);
 
+// For every distance high byte in reach, the longest match at `pos` with that high byte
+// (the nearest among equals), in increasing length; then, first, a length-2 match if one
+// is in reach. Looks at `depth` chain steps. Returns the count written to `out`, which
+// must hold kMaxSpreadCandidates.
+inline constexpr unsigned kMaxSpreadCandidates = kBlockSize / 256 + 1;
+unsigned FindSpreadCandidates(const MatchFinder& finder, const SearchWindow& window, uint32_t pos,
+                              Match* out);
+
 // Number of equal bytes at a and b, up to `limit`.
 unsigned MatchLength(const uint8_t* a, const uint8_t* b, unsigned limit);
 

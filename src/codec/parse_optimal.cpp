@@ -1,9 +1,12 @@
-// The optimal parser. Every position's candidate matches are collected once; then each
-// pass prices the block with the models' real adaptive costs as the previous parse left
-// them (a cost table every few dozen bytes), runs a forward dynamic program over literals
-// and every match length of every candidate, and traces the cheapest path back. The parse
-// that encodes smallest is kept, so a pass can never make the block larger.
+// The optimal parser. Every position's candidate matches are collected once (at the max
+// level, the longest match of every distance high byte); then each pass prices the block
+// with the models' real adaptive costs as the previous parses left them (a cost table
+// every few dozen bytes, averaged over the passes), runs a forward dynamic program over
+// literals and every match length, each length at its cheapest candidate distance, and
+// traces the cheapest path back. The parse that encodes smallest is kept, so a pass can
+// never make the block larger.
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include "codec/parsers.h"
@@ -14,14 +17,35 @@ namespace {
 
 constexpr unsigned kDenseLengths = 64;  // longer candidates are priced at their full length only
 constexpr uint32_t kUnreached = std::numeric_limits<uint32_t>::max();
+constexpr uint16_t kCostScale = 16;  // prices are in sixteenths of a bit
+
+// Folds the costs of the latest parse into the prices: the first time they are taken as
+// they are, later they are averaged with the prices so far, which damps the swing between
+// parses that each price themselves into the other's costs.
+void UpdatePrices(OptimalScratch& s, bool first) {
+  s.prices.resize(s.tables.size());
+  for (size_t k = 0; k < s.tables.size(); ++k) {
+    const CostTable& t = s.tables[k];
+    CostTable& p = s.prices[k];
+    const auto fold = [&](uint16_t& price, uint16_t bits) {
+      const unsigned now = bits * kCostScale;
+      price = static_cast<uint16_t>(first ? now : (price + now + 1) / 2);
+    };
+    for (unsigned i = 0; i < 256; ++i) {
+      fold(p.literal[i], t.literal[i]);
+      fold(p.length[i], t.length[i]);
+      fold(p.distance[i], t.distance[i]);
+    }
+  }
+}
 
 // Collects the candidates of every position. Inside a match of the nice length or more the
 // chains are not searched again; such positions keep the rest of that match.
-void CollectCandidates(MatchFinder& f, OptimalScratch& s, const SearchWindow& w) {
+void CollectCandidates(MatchFinder& f, OptimalScratch& s, const SearchWindow& w, bool spread) {
   ResetMatchFinder(f);
   s.candidates.clear();
   s.first.assign(w.length + 1, 0);
-  Match found[kMaxCandidates];
+  Match found[kMaxSpreadCandidates];
   Match carried{};  // the long match that covers this position
   for (uint32_t pos = 0; pos < w.length; ++pos) {
     s.first[pos] = static_cast<uint32_t>(s.candidates.size());
@@ -31,7 +55,8 @@ void CollectCandidates(MatchFinder& f, OptimalScratch& s, const SearchWindow& w)
         s.candidates.push_back(carried);
       }
     } else {
-      const unsigned n = FindCandidates(f, w, pos, found);
+      const unsigned n =
+          spread ? FindSpreadCandidates(f, w, pos, found) : FindCandidates(f, w, pos, found);
       s.candidates.insert(s.candidates.end(), found, found + n);
       carried = (n > 0 && found[n - 1].length >= w.nice) ? found[n - 1] : Match{};
     }
@@ -47,29 +72,38 @@ inline void Relax(OptimalScratch& s, uint32_t to, uint32_t cost, LzItem item) {
   }
 }
 
-// Prices the matches of one position: lengths between the previous candidate's and this
-// one's take this one's distance, the nearest that reaches them.
+// Prices the matches of one position, whose candidates come in increasing length: each
+// length takes the cheapest distance among the candidates that reach it.
 void RelaxMatches(OptimalScratch& s, uint32_t pos, const CostTable& t) {
-  const uint32_t here = s.cost[pos];
-  unsigned shorter = kMinMatch - 1;
-  for (uint32_t k = s.first[pos]; k < s.first[pos + 1]; ++k) {
-    const Match m = s.candidates[k];
-    const uint32_t low = kLowByteBits + here;
-    unsigned length = shorter + 1;
-    if (length == kMinMatch) {
-      if (m.distance <= kMaxShortDistance)
-        Relax(s, pos + kMinMatch, low + t.length[0], {kMinMatch, m.distance});
-      ++length;
+  const uint32_t low = kLowByteBits * kCostScale + s.cost[pos];
+  uint32_t k = s.first[pos];
+  const uint32_t end = s.first[pos + 1];
+  if (k == end) return;
+  if (s.candidates[k].length == kMinMatch) {
+    const Match m = s.candidates[k++];
+    if (m.distance <= kMaxShortDistance)
+      Relax(s, pos + kMinMatch, low + t.length[0], {kMinMatch, m.distance});
+  }
+  uint32_t best = kUnreached;  // the cheapest distance code among the candidates seen
+  uint16_t distance = 0;
+  for (uint32_t j = end; j > k;) {
+    const Match m = s.candidates[--j];
+    const uint32_t code = t.distance[m.distance >> kLowByteBits];
+    if (code <= best) {
+      best = code;
+      distance = m.distance;
     }
-    const uint32_t base = low + t.distance[m.distance >> kLowByteBits];
-    const unsigned dense_end = std::min<unsigned>(m.length, kDenseLengths);
-    for (; length <= dense_end; ++length) {
+    const uint32_t base = low + best;
+    const unsigned shorter = j > k ? s.candidates[j - 1].length : kMinMatch;
+    unsigned length = m.length;
+    if (length > kDenseLengths) {
+      Relax(s, pos + length, base + t.length[length - kMinMatch], {m.length, distance});
+      length = std::max<unsigned>(kDenseLengths, shorter);
+    }
+    for (; length > shorter; --length) {
       Relax(s, pos + length, base + t.length[length - kMinMatch],
-            {static_cast<uint16_t>(length), m.distance});
+            {static_cast<uint16_t>(length), distance});
     }
-    if (m.length > dense_end)
-      Relax(s, pos + m.length, base + t.length[m.length - kMinMatch], {m.length, m.distance});
-    shorter = m.length;
   }
 }
 
@@ -78,7 +112,7 @@ void FindCheapest(OptimalScratch& s, const uint8_t* data, uint32_t length, uint3
   s.step.resize(length + 1);
   s.cost[0] = 0;
   for (uint32_t pos = 0; pos < length; ++pos) {
-    const CostTable& t = s.tables[pos / segment];
+    const CostTable& t = s.prices[pos / segment];
     Relax(s, pos + 1, s.cost[pos] + t.literal[data[pos]], LzItem{0, data[pos]});
     RelaxMatches(s, pos, t);
   }
@@ -100,13 +134,15 @@ void ParseOptimal(MatchFinder& f, OptimalScratch& s, const uint8_t* data, uint32
                   int method, OptimalSettings settings, std::vector<LzItem>& items) {
   ParseGreedy(f, data, length, method, settings.search, items);
   EncodeItemsTraced(items, method, s.block, settings.segment, length, s.tables);
+  UpdatePrices(s, true);
   size_t best = s.block.size();
   const SearchWindow w{data, length, MaxMatch(method), settings.search.depth, settings.search.nice};
-  CollectCandidates(f, s, w);
+  CollectCandidates(f, s, w, settings.spread);
   for (int pass = 0; pass < settings.passes; ++pass) {
     FindCheapest(s, data, length, settings.segment);
     TraceBack(s, length, s.trial);
     EncodeItemsTraced(s.trial, method, s.block, settings.segment, length, s.tables);
+    UpdatePrices(s, false);
     if (s.block.size() < best) {
       best = s.block.size();
       items.swap(s.trial);

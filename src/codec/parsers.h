@@ -26,20 +26,22 @@ struct OptimalSettings {
   HashParseSettings search;
   int passes;        // rounds of pricing with the costs that the previous parse left
   uint32_t segment;  // bytes priced with one cost table
+  bool spread;       // candidates at every distance high byte, not just the nearest
 };
 
 // The optimal parser's arrays, kept from block to block.
 struct OptimalScratch {
   std::vector<Match> candidates;  // the matches of every position, one run after the other
   std::vector<uint32_t> first;    // by position: index of its first candidate; one extra
-  std::vector<uint32_t> cost;     // by position: bits of the cheapest parse up to it
+  std::vector<uint32_t> cost;     // by position: price of the cheapest parse up to it
   std::vector<LzItem> step;       // by position: the last item of that parse
   std::vector<CostTable> tables;  // costs along the block under the previous parse
+  std::vector<CostTable> prices;  // the costs the next parse is priced with, scaled
   std::vector<LzItem> trial;
   std::vector<uint8_t> block;
 };
 
-// Starts from a lazy parse, then repeatedly finds the cheapest parse under the costs that
+// Starts from a greedy parse, then repeatedly finds the cheapest parse under the costs that
 // the previous parse gives the models along the block; keeps the parse that encodes
 // smallest.
 void ParseOptimal(MatchFinder& finder, OptimalScratch& scratch, const uint8_t* data,
