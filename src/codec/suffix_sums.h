@@ -1,10 +1,13 @@
 // SuffixSums: the decoder's companion to an adaptive FrequencyModel. It keeps, for every
 // position k, the sum of the counts from k to the end, so that the halving search finds
-// each split with a few vector compares instead of adding counts one by one.
+// each split by comparing sums instead of adding counts, and remembers the split it found
+// below each node, which the next search of the same node checks in two loads.
 //
 //   after[k], k = 0-256   freq[k] + freq[k + 1] + ... + freq[256]; after[0] is total
 //   after[257]            0
 //   after[258-287]        0: padding, so that a scan of 16 sums never reads past the array
+//   guess[b][m]           the split last found below split m on the side of bit b;
+//                         guess[0][0] the root's. Any value 1-257 is safe: it is checked.
 #pragma once
 
 #include <bit>
@@ -19,26 +22,44 @@
 
 namespace vyn::codec {
 
-inline constexpr unsigned kScanLanes = 16;  // sums compared per pass of the vector scan
-inline constexpr unsigned kSumSlots = 288;  // 258 sums and the padding, a multiple of 16
+inline constexpr unsigned kVectorLanes = 8;  // 16-bit words in a vector register
+inline constexpr unsigned kScanLanes = 16;   // sums compared per pass of the vector scan
+inline constexpr unsigned kSumSlots = 288;   // 258 sums and the padding, a multiple of 16
 
 struct SuffixSums {
   alignas(16) uint16_t after[kSumSlots];
+  uint16_t guess[2][kSymbols + 1];
 };
 
-// Sets the sums of a model's counts (after InitModel or HalveCounts).
+// Sets the sums of a model's counts (after InitModel or HalveCounts) and resets the guesses.
 void RebuildSums(const FrequencyModel& model, SuffixSums& sums);
 
-// UpdateModel(model, position) on the record's total, freq and symbol_at, with the sums
-// kept in step. position_of is left as it was: the decoder looks symbols up by position
-// only, and freezing turns those words into right_child.
-void UpdateWithSums(FrequencyModel& model, SuffixSums& sums, unsigned position);
+// The smallest k >= `from` with after[k] <= limit, for `from` at most 257 (after[257] is 0,
+// so the answer always exists). With SSE2, 16 sums per pass: a sum is at most the limit
+// exactly when subtracting the limit saturates to 0.
+inline unsigned FirstSumAtMost(const SuffixSums& sums, unsigned from, unsigned limit) {
+#if defined(__SSE2__)
+  const __m128i most = _mm_set1_epi16(static_cast<short>(limit));
+  const __m128i zero = _mm_setzero_si128();
+  for (;;) {
+    const auto* at = reinterpret_cast<const __m128i*>(sums.after + from);
+    const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_loadu_si128(at), most), zero);
+    const __m128i high = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_loadu_si128(at + 1), most), zero);
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+    if (mask != 0) return from + static_cast<unsigned>(std::countr_zero(mask));
+    from += kScanLanes;
+  }
+#else
+  while (sums.after[from] > limit) ++from;
+  return from;
+#endif
+}
 
-// The halving search of DecodeSymbol on the sums. The range [lo, hi) has the count sum
-// after[lo] - after[hi], and half of it rounded down is reached first at the smallest
-// m > lo with after[m] <= (after[lo] + after[hi] + 1) / 2. The range holds one position
-// exactly when hi = lo + 1, since every count is at least 1. Takes the same bits as
-// SearchPosition on the record and returns the same position.
+// The halving search of DecodeSymbol on the sums, in its plain form. The range [lo, hi)
+// has the count sum after[lo] - after[hi], and half of it rounded down is reached first
+// at the smallest m > lo with after[m] <= limit = (after[lo] + after[hi] + 1) / 2. The
+// range holds one position exactly when hi = lo + 1, since every count is at least 1.
+// Takes the same bits as SearchPosition on the record and returns the same position.
 template <typename TakeBitFn>
 inline uint16_t SearchWithSumsPlain(const SuffixSums& sums, TakeBitFn take_bit) {
   unsigned lo = 0;
@@ -56,56 +77,90 @@ inline uint16_t SearchWithSumsPlain(const SuffixSums& sums, TakeBitFn take_bit) 
   return static_cast<uint16_t>(lo);
 }
 
-// SearchWithSumsPlain with bits from one peek while it lasts. With SSE2 the sums of the
-// range ends stay in vector registers (pavgw gives the rounded-up mean) and 16 sums are
-// compared per pass: a sum is at most the limit exactly when subtracting the limit
-// saturates to 0.
-inline uint16_t SearchWithSums(const SuffixSums& sums, WindowReader& r) {
+// SearchWithSumsPlain with bits from one peek while it lasts, trying the remembered split
+// first. The sums fall strictly, so after[m - 1] > limit >= after[m] holds for one m
+// only, the split itself (after[lo] > limit >= after[hi] puts it inside the range).
+inline uint16_t SearchWithSums(SuffixSums& sums, WindowReader& r) {
   uint64_t bits = Peek(r);
   unsigned used = 0;
-  const auto take_bit = [&] {
+  unsigned lo = 0;
+  unsigned hi = kSymbols;
+  unsigned sum_lo = sums.after[0];
+  unsigned sum_hi = 0;
+  uint16_t* guess = &sums.guess[0][0];
+  do {
+    const unsigned limit = (sum_lo + sum_hi + 1u) >> 1;
+    unsigned m = *guess;
+    if (!(sums.after[m - 1] > limit && sums.after[m] <= limit)) {
+      m = FirstSumAtMost(sums, lo + 1, limit);
+      *guess = static_cast<uint16_t>(m);
+    }
+    const unsigned sum_m = sums.after[m];
     if (used == kPeekBits) {
       Consume(r, used);
       bits = Peek(r);
       used = 0;
     }
-    return static_cast<unsigned>((bits >> used++) & 1u);
-  };
-#if defined(__SSE2__)
-  unsigned lo = 0;
-  unsigned hi = kSymbols;
-  __m128i sum_lo = _mm_set1_epi16(static_cast<short>(sums.after[0]));
-  __m128i sum_hi = _mm_setzero_si128();
-  const __m128i zero = _mm_setzero_si128();
-  do {
-    const __m128i limit = _mm_avg_epu16(sum_lo, sum_hi);
-    unsigned m = lo + 1;
-    for (;;) {
-      const auto* at = reinterpret_cast<const __m128i*>(sums.after + m);
-      const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_loadu_si128(at), limit), zero);
-      const __m128i high = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_loadu_si128(at + 1), limit), zero);
-      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
-      if (mask != 0) {
-        m += static_cast<unsigned>(std::countr_zero(mask));
-        break;
-      }
-      m += kScanLanes;
-    }
-    __m128i sum_m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums.after + m));
-    sum_m = _mm_shuffle_epi32(_mm_shufflelo_epi16(sum_m, 0), 0);
-    const unsigned right = take_bit();
-    const __m128i pick = _mm_set1_epi32(-static_cast<int>(right));  // all ones for a 1 bit
-    sum_lo = _mm_or_si128(_mm_and_si128(pick, sum_m), _mm_andnot_si128(pick, sum_lo));
-    sum_hi = _mm_or_si128(_mm_andnot_si128(pick, sum_m), _mm_and_si128(pick, sum_hi));
+    const auto right = static_cast<unsigned>((bits >> used++) & 1u);
     lo = right ? m : lo;
+    sum_lo = right ? sum_m : sum_lo;
     hi = right ? hi : m;
+    sum_hi = right ? sum_hi : sum_m;
+    guess = &sums.guess[right][m];
   } while (hi - lo > 1);
-  const auto position = static_cast<uint16_t>(lo);
-#else
-  const uint16_t position = SearchWithSumsPlain(sums, take_bit);
-#endif
   Consume(r, used);
-  return position;
+  return static_cast<uint16_t>(lo);
+}
+
+// Adds kCountStep to after[0] to after[last]. With SSE2, 8 sums per pass, the last pass
+// masked to the lanes up to `last`; the array's size is a multiple of 8, so no pass
+// reaches past it.
+inline void AddStepInFront(SuffixSums& sums, unsigned last) {
+#if defined(__SSE2__)
+  const __m128i step = _mm_set1_epi16(static_cast<short>(kCountStep));
+  const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  for (unsigned k = 0; k <= last; k += kVectorLanes) {
+    auto* at = reinterpret_cast<__m128i*>(sums.after + k);
+    const __m128i in_front =
+        _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(last + 1 - k)), lane);
+    _mm_store_si128(at, _mm_add_epi16(_mm_load_si128(at), _mm_and_si128(step, in_front)));
+  }
+#else
+  for (unsigned k = 0; k <= last; ++k) {
+    sums.after[k] = static_cast<uint16_t>(sums.after[k] + kCountStep);
+  }
+#endif
+}
+
+// UpdateModel(model, position) on the record's total, freq and symbol_at, with the sums
+// kept in step. position_of is left as it was: the decoder looks symbols up by position
+// only, and freezing turns those words into right_child. Moving the entry at p to p'
+// (the counts between move back one place; the entry's count rises from f to f + 32)
+// changes the sums so:
+//   k <= p'        after[k] + 32         the raised count lies behind k
+//   p' < k <= p    old after[k - 1] - f  the same counts, one place on, without f
+//   k > p          unchanged
+inline void UpdateWithSums(FrequencyModel& model, SuffixSums& sums, unsigned position) {
+  unsigned p = position;
+  const uint16_t symbol = model.symbol_at[p];
+  model.total = static_cast<uint16_t>(model.total + kCountStep);
+  const bool halved = model.total >= kHalveAt;
+  if (halved) HalveCounts(model, kCountStep);
+  const uint16_t old_count = model.freq[p];
+  const auto count = static_cast<uint16_t>(old_count + kCountStep);
+  while (p > 0 && model.freq[p - 1] < count) {
+    model.freq[p] = model.freq[p - 1];
+    model.symbol_at[p] = model.symbol_at[p - 1];
+    sums.after[p] = static_cast<uint16_t>(sums.after[p - 1] - old_count);
+    --p;
+  }
+  model.freq[p] = count;
+  model.symbol_at[p] = symbol;
+  if (halved) {
+    RebuildSums(model, sums);
+  } else {
+    AddStepInFront(sums, p);
+  }
 }
 
 }  // namespace vyn::codec

@@ -1,6 +1,7 @@
 // The decoder's suffix sums against the plain model: after every update and halving the
 // record matches what UpdateModel leaves and the sums match the counts, and the search
-// on the sums takes the same bits to the same position as the halving search.
+// on the sums takes the same bits to the same position as the halving search, whatever
+// splits it remembers.
 #include "codec/suffix_sums.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ constexpr SymbolMix kMixes[] = {
 };
 constexpr int kUpdates = 7000;  // enough for several halvings at 32 per update
 constexpr int kSearchesPerUpdate = 3;
+constexpr int kScrambleEvery = 97;
 
 void ExpectSameRecord(const FrequencyModel& plain, const FrequencyModel& fast) {
   ASSERT_EQ(plain.total, fast.total);
@@ -43,8 +45,15 @@ void ExpectSumsOf(const FrequencyModel& model, const SuffixSums& sums) {
   ASSERT_EQ(sums.after[0], model.total);
 }
 
+// Remembered splits that have nothing to do with the counts: the search must not care.
+void ScrambleGuesses(SuffixSums& sums, std::mt19937& rng) {
+  for (auto& side : sums.guess) {
+    for (uint16_t& g : side) g = static_cast<uint16_t>(1 + rng() % kSymbols);
+  }
+}
+
 // The three searches over the same random bits: position and bits taken agree.
-void ExpectSameSearch(const FrequencyModel& model, const SuffixSums& sums, std::mt19937& rng) {
+void ExpectSameSearch(const FrequencyModel& model, SuffixSums& sums, std::mt19937& rng) {
   uint8_t bytes[16];
   for (auto& b : bytes) b = static_cast<uint8_t>(rng());
   BitReader plain_reader{bytes, sizeof bytes, 0, 0};
@@ -74,6 +83,7 @@ TEST(SuffixSums, UpdatesAndSearchesMatchThePlainModel) {
     RebuildSums(fast, sums);
     int halvings = 0;
     for (int i = 0; i < kUpdates; ++i) {
+      if (i % kScrambleEvery == 0) ScrambleGuesses(sums, rng);
       for (int s = 0; s < kSearchesPerUpdate; ++s) ExpectSameSearch(plain, sums, rng);
       const uint16_t position = plain.position_of[pick(rng)];
       const uint16_t before = plain.total;
