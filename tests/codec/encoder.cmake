@@ -2,6 +2,7 @@
 add_executable(encoder_tests
   ${CMAKE_CURRENT_LIST_DIR}/encoder_format_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/encoder_inputs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/encoder_match_finder_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/encoder_round_trip_test.cpp
 )
 target_include_directories(encoder_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
