@@ -91,7 +91,8 @@ inline uint16_t SearchWithSums(SuffixSums& sums, WindowReader& r) {
   do {
     const unsigned limit = (sum_lo + sum_hi + 1u) >> 1;
     unsigned m = *guess;
-    if (!(sums.after[m - 1] > limit && sums.after[m] <= limit)) {
+    const bool holds = (sums.after[m - 1] > limit) & (sums.after[m] <= limit);
+    if (!holds) {
       m = FirstSumAtMost(sums, lo + 1, limit);
       *guess = static_cast<uint16_t>(m);
     }
