@@ -99,7 +99,7 @@ int DecodeModelled(uint8_t* output, uint16_t capacity, BitReader& reader, Freque
   InitModel(work_area[1], kDistanceFreezeAfter);
   if (literal_model) InitModel(work_area[2], kLiteralFreezeAfter);
   for (int i = 0; i < (literal_model ? kModelRecords : kModelRecords - 1); ++i) {
-    RebuildSums(work_area[i], slots[i].sums);
+    InitSums(work_area[i], slots[i].sums);
   }
   WindowReader r = ToWindowReader(reader);
   const int result = DecodeItems(output, capacity, r, slots, literal_model);

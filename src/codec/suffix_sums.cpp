@@ -10,9 +10,11 @@ void RebuildSums(const FrequencyModel& model, SuffixSums& sums) {
     sum += model.freq[k];
     sums.after[k] = static_cast<uint16_t>(sum);
   }
-  for (auto& side : sums.guess) {
-    for (uint16_t& g : side) g = 1;
-  }
+}
+
+void InitSums(const FrequencyModel& model, SuffixSums& sums) {
+  RebuildSums(model, sums);
+  for (auto& node : sums.guess) node[0] = node[1] = 1;
 }
 
 }  // namespace vyn::codec

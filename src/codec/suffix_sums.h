@@ -6,7 +6,7 @@
 //   after[k], k = 0-256   freq[k] + freq[k + 1] + ... + freq[256]; after[0] is total
 //   after[257]            0
 //   after[258-287]        0: padding, so that a scan of 16 sums never reads past the array
-//   guess[b][m]           the split last found below split m on the side of bit b;
+//   guess[m][b]           the split last found below split m on the side of bit b;
 //                         guess[0][0] the root's. Any value 1-257 is safe: it is checked.
 #pragma once
 
@@ -28,11 +28,14 @@ inline constexpr unsigned kSumSlots = 288;   // 258 sums and the padding, a mult
 
 struct SuffixSums {
   alignas(16) uint16_t after[kSumSlots];
-  uint16_t guess[2][kSymbols + 1];
+  uint16_t guess[kSymbols + 1][2];
 };
 
-// Sets the sums of a model's counts (after InitModel or HalveCounts) and resets the guesses.
+// Sets the sums of a model's counts (after HalveCounts). The guesses stay: halved counts
+// mostly split where they did, and a guess is checked anyway.
 void RebuildSums(const FrequencyModel& model, SuffixSums& sums);
+// The sums and guesses of a fresh model (after InitModel).
+void InitSums(const FrequencyModel& model, SuffixSums& sums);
 
 // The smallest k >= `from` with after[k] <= limit, for `from` at most 257 (after[257] is 0,
 // so the answer always exists). With SSE2, 16 sums per pass: a sum is at most the limit
@@ -107,7 +110,7 @@ inline uint16_t SearchWithSums(SuffixSums& sums, WindowReader& r) {
     sum_lo = right ? sum_m : sum_lo;
     hi = right ? hi : m;
     sum_hi = right ? sum_hi : sum_m;
-    guess = &sums.guess[right][m];
+    guess = &sums.guess[m][right];
   } while (hi - lo > 1);
   Consume(r, used);
   return static_cast<uint16_t>(lo);

@@ -80,7 +80,7 @@ TEST(SuffixSums, UpdatesAndSearchesMatchThePlainModel) {
     SuffixSums sums;
     InitModel(plain, kUpdates);
     InitModel(fast, kUpdates);
-    RebuildSums(fast, sums);
+    InitSums(fast, sums);
     int halvings = 0;
     for (int i = 0; i < kUpdates; ++i) {
       if (i % kScrambleEvery == 0) ScrambleGuesses(sums, rng);
