@@ -1,8 +1,10 @@
 // CopyMatch: appends `count` bytes that stood `distance` bytes before the end of the
 // output, front to back, so a match longer than its distance repeats its last
 // `distance` bytes (D = 3: x y z continues x y z x ...). From a distance of 8 on, whole
-// 8-byte words are moved, each read entirely before the end it is written to; shorter
-// distances and the tail go byte by byte. Never writes past output[end + count).
+// 8-byte words are moved, each read entirely before the end it is written to, and the
+// last word overlaps the one before it instead of a byte loop; a short match at such a
+// distance is two overlapping 4-byte moves. Shorter distances and counts go byte by byte.
+// Never writes past output[end + count).
 #pragma once
 
 #include <cstdint>
@@ -11,18 +13,35 @@
 namespace vyn::codec {
 
 inline constexpr unsigned kCopyWord = 8;
+inline constexpr unsigned kCopyHalf = 4;
 
 inline void CopyMatch(uint8_t* output, unsigned end, unsigned distance, unsigned count) {
   uint8_t* to = output + end;
   const uint8_t* from = to - distance;
-  unsigned i = 0;
   if (distance >= kCopyWord) {
-    for (; i + kCopyWord <= count; i += kCopyWord) std::memcpy(to + i, from + i, kCopyWord);
+    if (count >= kCopyWord) {
+      // the last word reads bytes at least 8 before its end, written by the words before
+      for (unsigned i = 0; i + kCopyWord < count; i += kCopyWord) {
+        std::memcpy(to + i, from + i, kCopyWord);
+      }
+      std::memcpy(to + count - kCopyWord, from + count - kCopyWord, kCopyWord);
+      return;
+    }
+    if (count >= kCopyHalf) {
+      // the source lies wholly before the output's end: count < 8 <= distance
+      uint8_t head[kCopyHalf];
+      uint8_t tail[kCopyHalf];
+      std::memcpy(head, from, kCopyHalf);
+      std::memcpy(tail, from + count - kCopyHalf, kCopyHalf);
+      std::memcpy(to, head, kCopyHalf);
+      std::memcpy(to + count - kCopyHalf, tail, kCopyHalf);
+      return;
+    }
   } else if (distance == 1) {
     std::memset(to, from[0], count);
     return;
   }
-  for (; i < count; ++i) to[i] = from[i];
+  for (unsigned i = 0; i < count; ++i) to[i] = from[i];
 }
 
 }  // namespace vyn::codec
