@@ -3,6 +3,7 @@
 // bytes with each method code. Results and whole output buffers must be identical.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -71,6 +72,49 @@ TEST(Agreement, LongBlocksHalveAndFreezeEveryModel) {
       EXPECT_EQ(b.literal_model().adaptive, 0) << b.literal_model().decoded;
     }
     ASSERT_EQ(Fast(block, 32768), Reference(block, 32768));
+  }
+}
+
+// Item patterns that drive the adaptive models to their edges: one count so large that
+// the total halves again and again, every symbol arriving late from the back of the
+// list (moves of more than 8 places, sums raised over many positions), long runs of
+// equal counts, and a dominant symbol that changes in the middle of the block.
+struct ModelStress {
+  const char* name;
+  unsigned (*literal)(unsigned i);
+  unsigned (*length)(unsigned i);
+};
+
+constexpr ModelStress kStresses[] = {
+    {"one literal, then every byte", [](unsigned i) { return i < 5000 ? 65u : i % 256; },
+     [](unsigned i) { return 3 + i % 7; }},
+    {"every byte in turn", [](unsigned i) { return i % 256; },
+     [](unsigned i) { return 2 + (i / 256) % 250; }},
+    {"a few alike", [](unsigned i) { return 97 + i % 4; }, [](unsigned i) { return 4 + i % 2; }},
+    {"dominant symbol changes", [](unsigned i) { return i < 3500 ? 32u : 200 + i % 3; },
+     [](unsigned i) { return i < 1500 ? 2u : 250u - i % 5; }},
+};
+
+TEST(Agreement, ModelsPushedToTheirEdges) {
+  for (unsigned method : {2u, 3u}) {
+    for (const ModelStress& stress : kStresses) {
+      testing::StreamBuilder b(method);
+      unsigned produced = 0;
+      for (unsigned i = 0; produced < 30000; ++i) {
+        b.Literal(static_cast<uint8_t>(stress.literal(i)));
+        ++produced;
+        const unsigned length = std::min(stress.length(i), 30000 - produced);
+        if (length < 2) continue;
+        const unsigned reach = length == 2 ? std::min(produced, 255u) : produced;  // no high byte
+        b.Match(length, 1 + (i * 263u) % reach);
+        produced += length;
+      }
+      b.End();
+      const Bytes block = b.Bytes();
+      const Outcome fast = Fast(block, 32768);
+      ASSERT_EQ(fast.result, static_cast<int>(produced)) << stress.name << ", method " << method;
+      ASSERT_EQ(fast, Reference(block, 32768)) << stress.name << ", method " << method;
+    }
   }
 }
 
