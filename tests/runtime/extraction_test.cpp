@@ -99,8 +99,7 @@ TEST_F(ExtractionTest, CompressedBlocksOfEveryMethodInstall) {
   };
   PackageWriter p;
   for (size_t method = 0; method < blocks.size(); ++method) {
-    p.File("M" + std::to_string(method), 0, 0,
-           {CompressedBlock(9, blocks[method]), RawBlock("!")});
+    p.File("M" + std::to_string(method), 0, 0, {CompressedBlock(9, blocks[method]), RawBlock("!")});
   }
   RunResult r = Run(p);
   EXPECT_EQ(r.err, "");
