@@ -116,19 +116,23 @@ inline uint16_t SearchWithSums(SuffixSums& sums, WindowReader& r) {
   return static_cast<uint16_t>(lo);
 }
 
-// Adds kCountStep to after[0] to after[last]. With SSE2, 8 sums per pass, the last pass
-// masked to the lanes up to `last`; the array's size is a multiple of 8, so no pass
-// reaches past it.
+// Adds kCountStep to after[0] to after[last]. With SSE2, 8 sums per pass, each pass
+// masked to the lanes up to `last`; the first kFrontPasses passes run whatever `last` is,
+// since the raised entry mostly lands near the front and a loop of varying length costs a
+// mispredicted exit. The array's size is a multiple of 8, so no pass reaches past it.
+inline constexpr unsigned kFrontPasses = 4;
 inline void AddStepInFront(SuffixSums& sums, unsigned last) {
 #if defined(__SSE2__)
   const __m128i step = _mm_set1_epi16(static_cast<short>(kCountStep));
   const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-  for (unsigned k = 0; k <= last; k += kVectorLanes) {
+  const auto add_pass = [&](unsigned k) {
     auto* at = reinterpret_cast<__m128i*>(sums.after + k);
     const __m128i in_front =
         _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(last + 1 - k)), lane);
     _mm_store_si128(at, _mm_add_epi16(_mm_load_si128(at), _mm_and_si128(step, in_front)));
-  }
+  };
+  for (unsigned k = 0; k < kFrontPasses * kVectorLanes; k += kVectorLanes) add_pass(k);
+  for (unsigned k = kFrontPasses * kVectorLanes; k <= last; k += kVectorLanes) add_pass(k);
 #else
   for (unsigned k = 0; k <= last; ++k) {
     sums.after[k] = static_cast<uint16_t>(sums.after[k] + kCountStep);
