@@ -124,12 +124,15 @@ inline constexpr unsigned kFrontPasses = 4;
 inline void AddStepInFront(SuffixSums& sums, unsigned last) {
 #if defined(__SSE2__)
   const __m128i step = _mm_set1_epi16(static_cast<short>(kCountStep));
+  const __m128i pass_lanes = _mm_set1_epi16(static_cast<short>(kVectorLanes));
   const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  // Lanes left up to `last`, counted from the pass's first lane.
+  __m128i left = _mm_set1_epi16(static_cast<short>(last + 1));
   const auto add_pass = [&](unsigned k) {
     auto* at = reinterpret_cast<__m128i*>(sums.after + k);
-    const __m128i in_front =
-        _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(last + 1 - k)), lane);
+    const __m128i in_front = _mm_cmpgt_epi16(left, lane);
     _mm_store_si128(at, _mm_add_epi16(_mm_load_si128(at), _mm_and_si128(step, in_front)));
+    left = _mm_sub_epi16(left, pass_lanes);
   };
   for (unsigned k = 0; k < kFrontPasses * kVectorLanes; k += kVectorLanes) add_pass(k);
   for (unsigned k = kFrontPasses * kVectorLanes; k <= last; k += kVectorLanes) add_pass(k);
