@@ -94,12 +94,14 @@ inline uint16_t SearchWithSums(SuffixSums& sums, WindowReader& r) {
   do {
     const unsigned limit = (sum_lo + sum_hi + 1u) >> 1;
     unsigned m = *guess;
-    const bool holds = (sums.after[m - 1] > limit) & (sums.after[m] <= limit);
-    if (!holds) {
+    unsigned sum_m = sums.after[m];
+    // after[m] <= limit < after[m - 1] in one unsigned comparison: below after[m] the
+    // difference wraps round to a large value.
+    if (limit - sum_m >= sums.after[m - 1] - sum_m) {
       m = FirstSumAtMost(sums, lo + 1, limit);
       *guess = static_cast<uint16_t>(m);
+      sum_m = sums.after[m];
     }
-    const unsigned sum_m = sums.after[m];
     if (used == kPeekBits) {
       Consume(r, used);
       bits = Peek(r);
