@@ -10,9 +10,7 @@ namespace vyn::platform {
 
 int ChangeDriveCommand(ShellCommand& command) {
   if (!CheckDrive(command.name)) return 1;
-  char letter = command.name[0];
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  SetCurrentDrive(letter - 'A' + 1);
+  SetCurrentDrive(AsciiUpper(command.name[0]) - 'A' + 1);
   return 0;
 }
 

@@ -52,9 +52,7 @@ int SetCommand(ShellCommand& command) {
     return 1;
   }
   std::string name = text.substr(0, equals);
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  UpperCaseAscii(name);
   const std::string prefix = name + "=";
   const std::string value = text.substr(equals + 1);
   std::vector<std::string>& environment = command.environment;

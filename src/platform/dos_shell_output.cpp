@@ -68,8 +68,7 @@ bool TakeArguments(ShellCommand& command, size_t count, std::vector<std::string>
 
 bool CheckDrive(const std::string& path) {
   if (path.size() < 2 || path[1] != ':') return true;
-  char letter = path[0];
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  const char letter = AsciiUpper(path[0]);
   if (letter >= 'A' && letter <= 'Z' && DriveExists(letter - 'A' + 1)) return true;
   ShellMessage(shell_text::kInvalidDrive);
   return false;

@@ -6,12 +6,10 @@
 
 #include <algorithm>
 
+#include "platform/ascii_case.h"
+
 namespace vyn::platform {
 namespace {
-
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // * and ? matching with one remembered star, linear in the lengths (no backtracking blow-up).
 bool Match(const std::string& pattern, const std::string& name) {
@@ -20,7 +18,8 @@ bool Match(const std::string& pattern, const std::string& name) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       mark = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(name[n]))) {
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || AsciiUpper(pattern[p]) == AsciiUpper(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::string::npos) {

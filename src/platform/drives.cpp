@@ -24,9 +24,8 @@ Drive g_drives[kDriveCount + 1];  // index 1 (A) to 26 (Z)
 int g_current_drive = 3;
 
 int DriveOfLetter(char letter) {
-  if (letter >= 'a' && letter <= 'z') return letter - 'a' + 1;
-  if (letter >= 'A' && letter <= 'Z') return letter - 'A' + 1;
-  return 0;
+  const char upper = AsciiUpper(letter);
+  return upper >= 'A' && upper <= 'Z' ? upper - 'A' + 1 : 0;
 }
 
 std::string NormalRoot(const char* host) {
@@ -100,16 +99,6 @@ bool LocateInMappedDrive(const std::string& cwd) {
 }
 
 }  // namespace
-
-bool EqualsIgnoringCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return false;
-    if (x == 0) return true;
-  }
-}
 
 void InitDrives() {
   for (int d = 1; d <= kDriveCount; ++d) {

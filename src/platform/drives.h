@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii_case.h"
+
 namespace vyn::platform {
 
 inline constexpr int kDriveCount = 26;  // drive numbers 1 (A) to 26 (Z)
@@ -47,8 +49,5 @@ bool ChangeDirectory(const char* dos_path);
 
 // The DOS form of a resolved path, "C:\APP\FILE.TXT".
 std::string DosForm(const ResolvedPath& path);
-
-// ASCII letters A-Z equal their lower-case forms; every other byte must match.
-bool EqualsIgnoringCase(const char* a, const char* b);
 
 }  // namespace vyn::platform

@@ -15,8 +15,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "platform/run_command.h"
@@ -82,48 +84,38 @@ void InputVariable(const char* argument) {
   platform::ReadLine(answer, sizeof answer);
   const char* value = answer[0] == '\0' && *comma == ',' ? comma + 1 : answer;
   std::string entry(argument, name_length);
-  for (char& c : entry) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  platform::UpperCaseAscii(entry);
   entry += '=';
   const size_t room = kStringBufferSize - 1 - entry.size();
   entry.append(value, std::min(strlen(value), room));
   SetVariable(entry.c_str());
 }
 
-struct Verb {
-  const char* text;
-  size_t compared;
-  void (*perform)(const char* argument);
+// By verb, in the order of kCommandVerbs.
+constexpr void (*kPerform[])(const char* argument) = {
+    EchoLine, CreateTextFile, WriteTextLine, CloseTextLine, RunDosCommand, InputVariable,
 };
-
-// In the order of testing; the first match decides.
-constexpr Verb kVerbs[] = {
-    {"ECHO ", 5, EchoLine},      {"CREATE ", 7, CreateTextFile}, {"WRITE ", 6, WriteTextLine},
-    {"CLOSE", 5, CloseTextLine}, {"DOS ", 4, RunDosCommand},     {"INPUT ", 6, InputVariable},
-};
-
-bool StartsWithIgnoringCase(const char* line, const char* verb, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    char a = line[i], b = verb[i];
-    if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
-    if (a != b) return false;  // the line's zero ends the comparison here
-  }
-  return true;
-}
+static_assert(std::size(kPerform) == std::size(kCommandVerbs));
 
 }  // namespace
+
+int FindVerb(const char* line) {
+  for (size_t i = 0; i < std::size(kCommandVerbs); ++i) {
+    const CommandVerb& verb = kCommandVerbs[i];
+    if (platform::StartsWithIgnoringCase(line, verb.text, verb.compared))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
 
 void PerformCommandLine() {
   char line[kStringBufferSize];
   if (startup::ReadString(line, sizeof line) >= sizeof line) return;
   if (!ExpandVariables(line, sizeof line)) return;
-  for (const Verb& verb : kVerbs) {
-    if (!StartsWithIgnoringCase(line, verb.text, verb.compared)) continue;
-    const char* blank = FindCharOrEnd(line, ' ');
-    verb.perform(*blank == ' ' ? blank + 1 : blank);
-    return;
-  }
+  const int verb = FindVerb(line);
+  if (verb < 0) return;
+  const char* blank = FindCharOrEnd(line, ' ');
+  kPerform[verb](*blank == ' ' ? blank + 1 : blank);
 }
 
 }  // namespace vyn::script

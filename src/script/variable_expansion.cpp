@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "platform/environment.h"
 
 namespace vyn::script {
@@ -18,7 +19,7 @@ const char* ReferencedValue(const char* name_start, size_t name_length) {
   std::string name(name_start, name_length);
   for (char& c : name) {
     if (c == ' ') return nullptr;
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = platform::AsciiUpper(c);
   }
   return platform::LookupVariable(name.c_str());
 }

@@ -12,6 +12,7 @@
 #include "commands.h"
 #include "dos_stamp.h"
 #include "package_walker.h"
+#include "platform/ascii_case.h"
 #include "script/opcodes.h"
 
 namespace vyn::pack {
@@ -19,12 +20,8 @@ namespace {
 
 constexpr mode_t kDirectoryMode = 0755;
 
-char Fold(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string Folded(std::string text) {
-  for (char& c : text) c = Fold(c);
+  for (char& c : text) c = platform::AsciiLower(c);
   return text;
 }
 

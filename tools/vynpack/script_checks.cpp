@@ -6,7 +6,10 @@
 
 #include <cstring>
 
+#include "platform/ascii_case.h"
+#include "platform/run_command.h"
 #include "script.h"
+#include "script/command_line.h"
 #include "script/opcodes.h"
 
 namespace vyn::pack {
@@ -14,27 +17,12 @@ namespace {
 
 using namespace script;
 
-// The verbs of a command line, compared over their length with A-Z folded.
-constexpr const char* kVerbs[] = {"ECHO ", "CREATE ", "WRITE ", "CLOSE", "DOS ", "INPUT "};
-constexpr char kDosVerb[] = "DOS ";
-constexpr size_t kLongestDosCommand = 121;  // a 125-character tail holds " /c " and 121
 constexpr size_t kDosBaseName = 8;
 constexpr size_t kDosExtension = 3;
 
-char Fold(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
+// Whole names with A-Z folded, as the installer compares labels and CON.
 bool EqualFolded(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Fold(a[i]) != Fold(b[i])) return false;
-  }
-  return true;
-}
-
-bool StartsFolded(const std::string& line, const char* verb) {
-  return line.size() >= strlen(verb) && EqualFolded(line.substr(0, strlen(verb)), verb);
+  return a.size() == b.size() && platform::StartsWithIgnoringCase(a.data(), b.data(), a.size());
 }
 
 bool IsNameCharacter(unsigned char c) {
@@ -87,17 +75,18 @@ void CheckLabels(const Script& s, Diagnostics& d) {
 
 void CheckCommandLine(const Instruction& in, Diagnostics& d) {
   const std::string& line = in.operand;
-  bool known = line.starts_with('%');  // a variable may expand to a verb
-  for (const char* verb : kVerbs) known = known || StartsFolded(line, verb);
+  const bool known = line.starts_with('%')  // a variable may expand to a verb
+                     || FindVerb(line.c_str()) >= 0;
   if (!known) {
     d.Warning(in.operand_at,
               "command line starts with none of ECHO, CREATE, WRITE, CLOSE, DOS, INPUT; the "
               "installer ignores it");
   }
-  if (StartsFolded(line, kDosVerb) && line.size() - strlen(kDosVerb) > kLongestDosCommand) {
-    d.Warning(in.operand_at, "DOS command of " + std::to_string(line.size() - strlen(kDosVerb)) +
+  const size_t tail = line.size() - kCommandVerbs[kVerbDos].compared;
+  if (FindVerb(line.c_str()) == kVerbDos && tail > platform::kMaxCommandLength) {
+    d.Warning(in.operand_at, "DOS command of " + std::to_string(tail) +
                                  " characters; DOS runs at most " +
-                                 std::to_string(kLongestDosCommand));
+                                 std::to_string(platform::kMaxCommandLength));
   }
 }
 
