@@ -4,15 +4,6 @@
 #include "startup/package_reader.h"
 
 namespace vyn::extract {
-namespace {
-
-uint16_t ReadWordRaw() {
-  uint8_t bytes[2];
-  startup::ReadRaw(bytes, 2);
-  return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-}  // namespace
 
 DosDateTime ReadStamp() {
   uint8_t stamp[kStampSize];
@@ -23,13 +14,13 @@ DosDateTime ReadStamp() {
 
 bool ReadBlockStart(BlockHeader& header) {
   header = BlockHeader{};
-  header.expanded_length = ReadWordRaw();
+  header.expanded_length = startup::ReadWord();
   return header.expanded_length != 0;
 }
 
 void ReadBlockRest(BlockHeader& header) {
-  header.stored_length = ReadWordRaw();
-  header.checksum = ReadWordRaw();
+  header.stored_length = startup::ReadWord();
+  header.checksum = startup::ReadWord();
 }
 
 RecordSums PassFileRecordBody() {
@@ -38,7 +29,7 @@ RecordSums PassFileRecordBody() {
   BlockHeader header;
   while (ReadBlockStart(header)) {
     sums.expanded += header.expanded_length;
-    header.stored_length = ReadWordRaw();
+    header.stored_length = startup::ReadWord();
     sums.stored += header.stored_length;
     // The checksum word and the stored bytes; the sum is a 16-bit count.
     startup::SkipBytes(static_cast<uint16_t>(header.stored_length + 2));

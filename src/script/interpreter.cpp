@@ -14,15 +14,11 @@
 namespace vyn::script {
 namespace {
 
-void EndScript() {
-  startup::EndOfScript();
-}
-
 using Operation = void (*)();
 
 // Indexed by opcode value.
 constexpr Operation kOperations[kOpcodeCount] = {
-    EndScript,                   // OP_END
+    startup::EndOfScript,        // OP_END
     AskPath,                     // OP_ASK_PATH
     AskDrive,                    // OP_ASK_DRIVE
     PerformCommandLine,          // OP_PERFORM
