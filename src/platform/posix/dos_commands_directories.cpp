@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/dos_commands.h"
+#include "platform/posix/dos_commands.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/code_page.h"
+#include "platform/posix/code_page.h"
 #include "platform/program_exit.h"
 
 namespace vyn::platform {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/dos_commands.h"
+#include "platform/posix/dos_commands.h"
 #include "platform/drives.h"
 
 namespace vyn::platform {

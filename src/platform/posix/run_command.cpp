@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_shell.h"
+#include "platform/posix/dos_shell.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
 

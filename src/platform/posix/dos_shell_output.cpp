@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/dos_commands.h"
+#include "platform/posix/dos_commands.h"
 #include "platform/drives.h"
 
 namespace vyn::platform {
