@@ -10,9 +10,9 @@
 
 #include <cerrno>
 
-#include "platform/posix/dos_commands.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
+#include "platform/posix/dos_commands.h"
 
 namespace vyn::platform {
 namespace {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/dos_shell.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
+#include "platform/posix/dos_shell.h"
 
 namespace vyn::platform {
 namespace {
