@@ -2,6 +2,8 @@
 // the stub, between records, inside a block, one byte short), one with a byte more, and
 // one with a flipped byte end with the message of a damaged installer, exit 255, nothing
 // printed and nothing created. An unsealed concatenation keeps the format's rules.
+#include "startup/seal.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <zlib.h>
@@ -12,7 +14,6 @@
 #include "installer_fixture.h"
 #include "installer_run.h"
 #include "startup/messages.h"
-#include "startup/seal.h"
 
 namespace vyn::testing {
 namespace {
@@ -155,8 +156,8 @@ TEST(SealChecksum, IsTheStandardCrc32) {
   std::mt19937 random(7);
   std::vector<uint8_t> bytes(100000);
   for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
-  const uint32_t ours = startup::Crc32(startup::Crc32(0, bytes.data(), 777), bytes.data() + 777,
-                                       bytes.size() - 777);
+  const uint32_t ours =
+      startup::Crc32(startup::Crc32(0, bytes.data(), 777), bytes.data() + 777, bytes.size() - 777);
   EXPECT_EQ(ours, static_cast<uint32_t>(crc32(0, bytes.data(), static_cast<uInt>(bytes.size()))));
 }
 
