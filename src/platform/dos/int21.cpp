@@ -168,8 +168,11 @@ uint16_t ChildReturnCode() {
   return Call(0x4D00).value;
 }
 
-DosResult AllocateMemory(uint16_t paragraphs) {
-  return Call(0x4800, paragraphs);
+DosResult AllocateMemory(uint16_t paragraphs, uint16_t* largest) {
+  Registers r{0x4800, paragraphs, 0, 0, 0, 0};
+  bool failed = Int21(r);
+  if (failed && largest) *largest = r.bx;
+  return {r.ax, failed};
 }
 DosResult ResizeMemory(uint16_t segment, uint16_t paragraphs) {
   bool carry;

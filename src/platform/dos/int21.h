@@ -79,7 +79,8 @@ static_assert(sizeof(ExecBlock) == 14);
 DosResult Execute(const char* program, const uint8_t* tail, uint16_t environment_segment);
 uint16_t ChildReturnCode();  // 4Dh: AL the exit code, AH how it ended (0 normally)
 
-DosResult AllocateMemory(uint16_t paragraphs);                  // 48h; failed: value = error
+// 48h; failed: value = error, *largest (when given) the largest block DOS could give.
+DosResult AllocateMemory(uint16_t paragraphs, uint16_t* largest = nullptr);
 DosResult ResizeMemory(uint16_t segment, uint16_t paragraphs);  // 4Ah
 DosResult FreeMemory(uint16_t segment);                         // 49h
 uint16_t DosVersion();                                          // 30h: major in the low byte
