@@ -30,7 +30,6 @@ foreach(config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
   set(CMAKE_CXX_FLAGS_${config}_INIT "")
 endforeach()
 
-set(CMAKE_EXECUTABLE_SUFFIX ".elf")
 set(CMAKE_CXX_LINK_EXECUTABLE
     "<CMAKE_LINKER> -m elf_i386 --gc-sections --no-check-sections <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")
 

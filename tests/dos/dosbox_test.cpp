@@ -4,11 +4,13 @@
 // keeps parallel runs apart.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <future>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "arithmetic_digest.h"
 #include "dosbox_run.h"
 
 namespace vyn::testing {
@@ -103,6 +105,22 @@ TEST_F(DosBoxTest, PlacedFilesAndFarBuffersReachTheDisk) {
   for (size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<char>(i * 7);
   EXPECT_EQ(run.files["FAR.BIN"], expected);
   EXPECT_EQ(run.files["SUB/PLACED.TXT"], "placed text");
+}
+
+// 64-bit arithmetic as 16-bit code (inline sequences and compiler_helpers.cpp) gives what the
+// host's native arithmetic gives, digest by digest.
+TEST_F(DosBoxTest, SixteenBitArithmeticMatchesNative) {
+  namespace t = vyn::dos_test;
+  volatile uint64_t values[t::kEdgeCount];
+  for (int i = 0; i < t::kEdgeCount; ++i) values[i] = t::kEdgeValues[i];
+  t::Digest native[t::kOperations];
+  t::DigestAll(values, native);
+  DosRunResult run = RunInDosBox(Program("HELPERS.EXE", "HELPERS.EXE"));
+  for (int op = 0; op < t::kOperations; ++op) {
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08X", native[op].hash);
+    EXPECT_EQ(Probed(run.out, t::kOperationNames[op]), hex) << t::kOperationNames[op];
+  }
 }
 
 TEST_F(DosBoxTest, ParallelRunsKeepTheirOwnStreams) {

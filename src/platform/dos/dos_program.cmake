@@ -24,7 +24,7 @@ function(vyn_add_dos_program name)
   target_link_libraries(${name} PRIVATE vyn_dos_runtime ${arg_LIBRARIES})
   target_link_options(${name} PRIVATE -T ${VYN_DOS_LINKER_SCRIPT}
     --defsym=__stack_request=${VYN_DOS_STACK_SIZE} -Map=$<TARGET_FILE_DIR:${name}>/${name}.map)
-  set_target_properties(${name} PROPERTIES LINK_DEPENDS ${VYN_DOS_LINKER_SCRIPT}
+  set_target_properties(${name} PROPERTIES SUFFIX .elf LINK_DEPENDS ${VYN_DOS_LINKER_SCRIPT}
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/elf)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:${name}> ${CMAKE_BINARY_DIR}/bin/${name}.EXE
