@@ -107,6 +107,37 @@ TEST_F(DosBoxTest, PlacedFilesAndFarBuffersReachTheDisk) {
   EXPECT_EQ(run.files["SUB/PLACED.TXT"], "placed text");
 }
 
+// COMSPEC /C through 4B00h: the child writes into the redirected output, and its change of
+// directory stays in force for the parent, as the installer's DOS commands need.
+TEST_F(DosBoxTest, ComspecChildSharesOutputAndCurrentDirectory) {
+  DosRunOptions options = Program("PROBE.EXE", "PROBE.EXE");
+  options.files = {{"SUB/PLACED.TXT", "x"}};
+  DosRunResult run = RunInDosBox(options);
+  EXPECT_NE(run.out.find("\r\nfrom the child\r\necho=0000\r\n"), std::string::npos) << run.out;
+  EXPECT_EQ(Probed(run.out, "cd"), "0000");
+  EXPECT_EQ(Probed(run.out, "cwd"), "SUB");
+}
+
+// The program keeps only what it needs (max = min extra paragraphs, then AH=4Ah): the largest
+// free block must stay big enough for a command interpreter and a real program.
+TEST_F(DosBoxTest, LeavesConventionalMemoryForChildren) {
+  DosRunResult run = RunInDosBox(Program("PROBE.EXE", "PROBE.EXE"));
+  unsigned long paragraphs = std::stoul(Probed(run.out, "free"), nullptr, 16);
+  EXPECT_GE(paragraphs * 16, 512ul * 1024) << run.out;
+  RecordProperty("free_bytes", std::to_string(paragraphs * 16));
+}
+
+TEST_F(DosBoxTest, FailedAssertReportsOnStandardErrorAndExits255) {
+  DosRunOptions options = Program("PROBE.EXE", "PROBE.EXE");
+  options.args = {"now"};
+  DosRunResult run = RunInDosBox(options);
+  EXPECT_TRUE(std::regex_match(run.err, std::regex("Assertion failed: argc < 2 && \"PROBE.EXE "
+                                                   "takes no arguments\", .*probe\\.cpp:\\d+\r\n")))
+      << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.exit_code, 255);
+}
+
 // 64-bit arithmetic as 16-bit code (inline sequences and compiler_helpers.cpp) gives what the
 // host's native arithmetic gives, digest by digest.
 TEST_F(DosBoxTest, SixteenBitArithmeticMatchesNative) {

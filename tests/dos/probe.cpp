@@ -1,7 +1,9 @@
 // PROBE.EXE: reports what a program finds in its DOS world, one "key=value" line each, for the
 // DOSBox tests: own path, environment, how the standard handles look (4400h), whether a stamp
 // set with 5701h reads back, a placed file, the memory DOS has left, and a far buffer's trip
-// to a file and back (FAR.BIN). The tests check these lines, not the program's code.
+// to a file and back (FAR.BIN), COMSPEC children. Any argument fails an assert, to show how
+// assert ends a DOS program. The tests check these lines, not the program's code.
+#include <cassert>
 #include <cstdint>
 
 #include "platform/dos/far_pointer.h"
@@ -100,6 +102,26 @@ void ReportFarBuffer() {
   dos::FreeFarSegment(segment);
 }
 
+// Runs COMSPEC /C with a line, as the installer runs DOS commands, and reports AH=4Dh.
+void RunThroughComspec(const char* key, const char* line) {
+  char comspec[128];
+  if (!dos::GetEnvironmentVariable("COMSPEC", comspec, sizeof(comspec))) return Line(key, "(none)");
+  uint8_t tail[128];
+  uint8_t n = 0;
+  for (const char* p = " /C "; *p; ++p) tail[1 + n++] = static_cast<uint8_t>(*p);
+  for (; *line && n < 125; ++line) tail[1 + n++] = static_cast<uint8_t>(*line);
+  tail[0] = n;
+  tail[1 + n] = '\r';
+  dos::DosResult run = dos::Execute(comspec, tail, 0);
+  HexLine(key, run.failed ? static_cast<uint16_t>(0xE000 | run.value) : dos::ChildReturnCode());
+}
+
+void ReportCurrentDirectory() {
+  char path[64];
+  dos::GetCurrentDirectory(0, path);
+  Line("cwd", path);
+}
+
 void ReportFreeMemory() {
   uint16_t largest = 0;
   dos::AllocateMemory(0xFFFF, &largest);
@@ -109,6 +131,7 @@ void ReportFreeMemory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  assert(argc < 2 && "PROBE.EXE takes no arguments");
   Line("path", argc > 0 ? argv[0] : "");
   HexLine("version", dos::DosVersion());
   ReportVariable("COMSPEC");
@@ -123,5 +146,8 @@ int main(int argc, char** argv) {
   ReportPlacedFile();
   ReportFarBuffer();
   ReportFreeMemory();
+  RunThroughComspec("echo", "ECHO from the child");
+  RunThroughComspec("cd", "CD SUB");
+  ReportCurrentDirectory();
   return 0;
 }

@@ -121,6 +121,19 @@ uint16_t StackHighWater() {
   return static_cast<uint16_t>(__stack_top - p);
 }
 
+// assert() of the C headers lands here: the message on standard error, then exit code 255.
+extern "C" [[noreturn]] void __assert_fail(const char* expression, const char* file, unsigned line,
+                                           const char*) {
+  WriteText(2, "Assertion failed: ");
+  WriteText(2, expression);
+  WriteText(2, ", ");
+  WriteText(2, file);
+  WriteText(2, ":");
+  WriteDecimal(2, static_cast<uint16_t>(line));
+  WriteText(2, "\r\n");
+  ExitProcess(255);
+}
+
 void ExitProgram(int code) {
   char unused[1];
   if (GetEnvironmentVariable("VYN_STACK_REPORT", unused, sizeof(unused))) ReportStack();
