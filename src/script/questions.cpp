@@ -28,7 +28,7 @@ bool AskYes(const char* prompt) {
 
 void AskContinue() {
   if (AskYes(text::kContinuePrompt)) return;
-  platform::Print("%s", text::kTerminated);
+  platform::PrintText(text::kTerminated);
   platform::ExitProgram(-1);
 }
 
