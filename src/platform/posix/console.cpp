@@ -9,12 +9,12 @@
 
 #include <cerrno>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "platform/code_page.h"
+#include "platform/format_text.h"
+#include "platform/posix/code_page.h"
 #include "platform/program_exit.h"
 
 namespace vyn::platform {
@@ -43,25 +43,41 @@ bool LocaleIsUtf8() {
   return false;
 }
 
-void VPrintTo(int fd, bool translate, const char* format, va_list args) {
-  char small[1024];
-  va_list copy;
-  va_copy(copy, args);
-  int length = vsnprintf(small, sizeof small, format, copy);
-  va_end(copy);
-  if (length < 0) return;
-  std::string large;
-  const char* text = small;
-  if (static_cast<size_t>(length) >= sizeof small) {
-    large.resize(static_cast<size_t>(length) + 1);
-    vsnprintf(large.data(), large.size(), format, args);
-    text = large.data();
-  }
-  if (translate) {
-    ConsoleWrite(text, static_cast<size_t>(length));
+// Collects a formatted print and writes it in as few writes as its length allows.
+struct DescriptorSink {
+  FormatSink sink;
+  int fd;
+  bool translate;  // through the code page table (standard output on a UTF-8 terminal)
+  size_t used = 0;
+  char buffer[1024];
+};
+
+void FlushSink(DescriptorSink& d) {
+  if (d.translate) {
+    ConsoleWrite(d.buffer, d.used);
   } else {
-    WriteAll(fd, text, static_cast<size_t>(length));
+    WriteAll(d.fd, d.buffer, d.used);
   }
+  d.used = 0;
+}
+
+void WriteToDescriptor(FormatSink& sink, const char* bytes, size_t count, bool) {
+  DescriptorSink& d = reinterpret_cast<DescriptorSink&>(sink);
+  while (count > 0) {
+    if (d.used == sizeof d.buffer) FlushSink(d);
+    const size_t room = sizeof d.buffer - d.used;
+    const size_t n = count < room ? count : room;
+    memcpy(d.buffer + d.used, bytes, n);
+    d.used += n;
+    bytes += n;
+    count -= n;
+  }
+}
+
+void VPrintTo(int fd, bool translate, const char* format, va_list args) {
+  DescriptorSink d{{WriteToDescriptor}, fd, translate, 0, {}};
+  FormatTo(d.sink, format, args);
+  if (d.used > 0) FlushSink(d);
 }
 
 // Terminal state saved while a keystroke is read raw.
@@ -144,6 +160,10 @@ void PrintError(const char* format, ...) {
   va_start(args, format);
   VPrintTo(STDERR_FILENO, false, format, args);
   va_end(args);
+}
+
+void VPrintError(const char* format, va_list args) {
+  VPrintTo(STDERR_FILENO, false, format, args);
 }
 
 void ConsoleWrite(const void* bytes, size_t count) {

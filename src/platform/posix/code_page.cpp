@@ -1,5 +1,5 @@
 // Tables of code pages 437 and 850, bytes 128 to 255, as Unicode code points.
-#include "platform/code_page.h"
+#include "platform/posix/code_page.h"
 
 namespace vyn::platform {
 namespace {

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/dos_commands.h"
-#include "platform/dos_wildcards.h"
+#include "platform/posix/dos_commands.h"
+#include "platform/posix/dos_wildcards.h"
 
 namespace vyn::platform {
 namespace {

@@ -1,5 +1,5 @@
 // Pattern matching and rename masks for the built-in commands.
-#include "platform/dos_wildcards.h"
+#include "platform/posix/dos_wildcards.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

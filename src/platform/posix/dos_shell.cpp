@@ -2,7 +2,7 @@
 // the command word (ended by a blank or one of , ; = / \ .) and the rest; the word picks
 // the command from the table, ignoring case. "X:" alone changes the drive. Anything else
 // is a bad command and is not run; a redirection is opened only for a known command.
-#include "platform/dos_shell.h"
+#include "platform/posix/dos_shell.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 
 #include <cerrno>
 
-#include "platform/dos_commands.h"
-#include "platform/drives.h"
-#include "platform/environment.h"
+#include "platform/posix/dos_commands.h"
+#include "platform/posix/drive_map.h"
+#include "platform/posix/environment_table.h"
 
 namespace vyn::platform {
 namespace {
