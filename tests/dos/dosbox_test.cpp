@@ -141,6 +141,27 @@ TEST_F(DosBoxTest, FailedAssertReportsOnStandardErrorAndExits255) {
   EXPECT_EQ(run.exit_code, 255);
 }
 
+// The file and directory services on a mounted folder. Two DOSBox traits show here: the
+// read-only attribute is accepted but not kept (a read-only target cannot be tested in
+// DOSBox), and AH=01h reads a redirected standard input without echoing the key into
+// standard output (the installer reads 3Fh and echoes with 40h when handle 0 is a file).
+TEST_F(DosBoxTest, FileAndDirectoryServicesOnAMountedFolder) {
+  DosRunOptions options = Program("FILES.EXE", "FILES.EXE");
+  options.files = {{"LIST/B.TXT", "b"}, {"LIST/A.TXT", "a"}, {"LIST/C.DAT", "c"}};
+  options.input = "Yes";
+  DosRunResult run = RunInDosBox(options);
+  EXPECT_EQ(run.out,
+            "mkdir=ok\r\nmkdir_again=error 0005\r\nmkdir_no_parent=error 0003\r\n"
+            "chdir=ok\r\ncwd=NEWDIR\r\nchdir_root=ok\r\n"
+            "set_readonly=ok\r\nattributes=0020\r\nopen_readonly_for_write=ok\r\n"
+            "attributes_missing=error 0002\r\n"
+            "find=A.TXT B.TXT C.DAT \r\n"
+            "drive=0002\r\ndrives=001A\r\ndrive_after_set=0003\r\n"
+            "key=\r\nkey_code=0059\r\n");
+  EXPECT_EQ(run.files.count("RO.TXT"), 1u);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
 // 64-bit arithmetic as 16-bit code (inline sequences and compiler_helpers.cpp) gives what the
 // host's native arithmetic gives, digest by digest.
 TEST_F(DosBoxTest, SixteenBitArithmeticMatchesNative) {
