@@ -162,6 +162,14 @@ TEST_F(DosBoxTest, FileAndDirectoryServicesOnAMountedFolder) {
   EXPECT_EQ(run.exit_code, 0);
 }
 
+TEST_F(DosBoxTest, WriteThroughNullPointerIsReportedAtExit) {
+  DosRunOptions options = Program("PROBE.EXE", "PROBE.EXE");
+  options.args = {"NULL"};
+  DosRunResult run = RunInDosBox(options);
+  EXPECT_EQ(run.err, "null pointer write\r\n");
+  EXPECT_EQ(run.exit_code, 0);
+}
+
 // 64-bit arithmetic as 16-bit code (inline sequences and compiler_helpers.cpp) gives what the
 // host's native arithmetic gives, digest by digest.
 TEST_F(DosBoxTest, SixteenBitArithmeticMatchesNative) {
