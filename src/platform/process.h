@@ -12,4 +12,7 @@ void ClaimStandardHandles();
 // otherwise `argv0`. Valid for the whole run.
 const char* OwnProgramPath(const char* argv0);
 
+// Ends the process with `code` (0 to 255), past every exit hook.
+[[noreturn]] void EndProcess(int code);
+
 }  // namespace vyn::platform

@@ -43,8 +43,8 @@ const char* FindCharOrEnd(const char* text, char c) {
 bool ExpandVariables(char* line, size_t size) {
   if (size == 0 || size > kStringBufferSize) return false;
   char source[kStringBufferSize];
-  memcpy(source, line, strnlen(line, size - 1));
-  source[strnlen(line, size - 1)] = '\0';
+  const size_t line_length = strlen(line);  // a zero-terminated text inside its buffer
+  memcpy(source, line, line_length + 1);
   size_t length = 0;
   for (const char* at = source; *at != '\0';) {
     const char* percent = FindCharOrEnd(at, '%');

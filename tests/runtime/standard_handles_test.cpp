@@ -29,8 +29,8 @@ TEST_F(InstallerTest, AClosedStandardInputAnswersAsAnEmptyOne) {
   options.closed = {0};
   RunResult run = Run(QuestionThenFiles(), options);
   EXPECT_EQ(run.exit_code, 255);
-  EXPECT_EQ(run.out, "\nCreating C:\\APP\\A.TXT..\nContinue [Y/N] \n" +
-                         std::string(text::kTerminated));
+  EXPECT_EQ(run.out,
+            "\nCreating C:\\APP\\A.TXT..\nContinue [Y/N] \n" + std::string(text::kTerminated));
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(ReadFileBytes(WorkFile("APP/A.TXT")), "alpha\n");
   EXPECT_FALSE(Exists(WorkFile("APP/B.TXT")));

@@ -1,6 +1,6 @@
-// The memory model of the DOS build (small model, one 64 KB data segment): a block's input
-// buffer lies in a segment of its own and is reached through a far (GS) pointer, every other
-// buffer is near. The package reader's forward buffer is near too, so it stays small.
+// The memory model of the DOS build: the small model, one 64 KB segment for data and stack,
+// so the input buffer of a block (33,068 bytes) lies in a segment of its own, reached
+// through GS. Everything else is near.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,9 @@
 namespace vyn {
 
 using InputBuffer = dos::Far<uint8_t>*;       // where a block's stored bytes are read to
-using InputBytes = const dos::Far<uint8_t>*;  // what the checksum and the decoder read
+using InputBytes = dos::Far<const uint8_t>*;  // what the checksum and the decoder read
 
-// The package reader's forward buffer: near data shares 64 KB with the 32 KB output buffer,
-// the 7 KB work area and the stack.
-inline constexpr unsigned kPackageReadBufferSize = 2 * 1024;
+// The package reader's forward buffer, near.
+inline constexpr unsigned kPackageReadBufferSize = 1024;
 
 }  // namespace vyn

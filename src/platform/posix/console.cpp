@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/format_text.h"
+#include "platform/line_input.h"
 #include "platform/posix/code_page.h"
 #include "platform/program_exit.h"
 
@@ -190,27 +191,7 @@ int ReadKeystroke(const char* prompt) {
 }
 
 bool ReadLine(char* buffer, size_t size) {
-  size_t length = 0;
-  bool any = false;
-  bool pending_cr = false;  // a CR is dropped only when LF follows it
-  auto store = [&](char c) {
-    if (length + 1 < size) buffer[length++] = c;
-  };
-  for (;;) {
-    int byte = ReadByte();
-    if (byte < 0) break;
-    any = true;
-    if (byte == '\n') {
-      pending_cr = false;
-      break;
-    }
-    if (pending_cr) store('\r');
-    pending_cr = byte == '\r';
-    if (!pending_cr) store(static_cast<char>(byte));
-  }
-  if (pending_cr) store('\r');
-  buffer[length] = '\0';
-  return any;
+  return ReadLineWith(ReadByte, buffer, size);
 }
 
 }  // namespace vyn::platform

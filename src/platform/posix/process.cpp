@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace vyn::platform {
@@ -33,6 +34,10 @@ const char* OwnProgramPath(const char* argv0) {
     strncpy(g_own_path, argv0, sizeof g_own_path - 1);
   }
   return g_own_path;
+}
+
+void EndProcess(int code) {
+  std::exit(code);
 }
 
 }  // namespace vyn::platform
