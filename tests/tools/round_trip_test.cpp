@@ -151,7 +151,7 @@ TEST_F(RoundTripTest, DecompiledScriptReadsAsWritten) {
   ASSERT_EQ(Build("SETUP").exit_code, 0);
   ASSERT_EQ(RunVynpack(dir.path, {"decompile", "SETUP", "-d", "dec"}).exit_code, 0);
   EXPECT_EQ(ReadFileBytes(dir / "dec/setup.vyn"),
-            "ASK_PATH     \"Dir \"\"\\X\\\"\"? \" #13 #10\nASK_DRIVE    \"\xC3\x84:\"\n");
+            "ASK_PATH     \"Dir \"\"\\X\\\"\"? \" #13 #10\nASK_DRIVE    \"\xC3\x84:\"\nEND\n");
 }
 
 // The default stamp: the source's modification time, capped by SOURCE_DATE_EPOCH, cut to

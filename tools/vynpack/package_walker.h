@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "extract/file_record_layout.h"
+#include "host_files.h"
 
 namespace vyn::pack {
 
@@ -36,9 +37,11 @@ struct WalkedPackage {
   std::vector<WalkedItem> items;
   bool explicit_end = false;  // an OP_END word stands in the data
   uint64_t after_end = 0;     // bytes behind that OP_END
+  FileIdentity identity;      // of the file read
 };
 
-// Reads `path` whole and walks it; empty with `error` set when it cannot be read.
+// Reads `path` whole and walks it; empty with `error` set when it cannot be read (a
+// directory, a FIFO, a missing or unreadable file).
 std::optional<WalkedPackage> WalkPackageFile(const std::string& path, std::string& error);
 WalkedPackage WalkPackageBytes(std::vector<uint8_t> bytes);
 
