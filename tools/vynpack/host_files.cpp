@@ -18,6 +18,7 @@ constexpr size_t kReadChunk = 1 << 16;
 
 // What a path that is not a regular file is, in words.
 std::string KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return "a file";
   if (S_ISDIR(mode)) return "a directory";
   if (S_ISFIFO(mode)) return "a FIFO";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
