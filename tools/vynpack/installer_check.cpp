@@ -37,8 +37,7 @@ FileCheck CheckSeal(const WalkedPackage& p, const SealFields& seal) {
     return {FileVerdict::kSealMismatch, "the installer is damaged: the package's CRC-32 is " +
                                             HexCrc(crc) + ", the seal says " + HexCrc(seal.crc)};
   }
-  return {FileVerdict::kSealed,
-          "sealed, " + std::to_string(have) + " package bytes with CRC-32 " + HexCrc(crc)};
+  return {FileVerdict::kSealed, std::to_string(have) + " package bytes with CRC-32 " + HexCrc(crc)};
 }
 
 // The verdict on a file without a seal record: a package must begin with an instruction.
