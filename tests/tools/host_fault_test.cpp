@@ -43,6 +43,10 @@ struct BadPath {
   bool needs_non_root = false;  // root reads any file
 };
 
+void PrintTo(const BadPath& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const BadPath kBadPaths[] = {
     {"Directory", [](const std::string& p) { mkdir(p.c_str(), 0755); },
      "it is a directory, not a file"},
@@ -104,6 +108,10 @@ struct OutputCase {
   std::vector<std::string> extra;            // more build arguments
   const char* message;
 };
+
+void PrintTo(const OutputCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const OutputCase kOutputCases[] = {
     {"TheScript",

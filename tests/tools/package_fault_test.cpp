@@ -166,6 +166,10 @@ struct InputCase {
   std::function<std::string(const Sealed&, const std::string&)> own_message = nullptr;
 };
 
+void PrintTo(const InputCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 std::string N(size_t n) {
   return std::to_string(n);
 }

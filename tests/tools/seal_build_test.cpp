@@ -33,6 +33,10 @@ struct SealedStubCase {
   size_t image;
 };
 
+void PrintTo(const SealedStubCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SealedStubTest : public SealBuildTest,
                        public ::testing::WithParamInterface<SealedStubCase> {};
 
@@ -75,6 +79,10 @@ struct UnsealableCase {
   const char* message;  // after "stub: "
   int exit_code;
 };
+
+void PrintTo(const UnsealableCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UnsealableStubTest : public SealBuildTest,
                            public ::testing::WithParamInterface<UnsealableCase> {};
