@@ -197,6 +197,14 @@ TEST_F(HostTest, ExtractLeavesACutFileUnstamped) {
   EXPECT_EQ(ReadFileBytes(dir / "out/CUT.TXT"), "first");
   EXPECT_NE(ModificationTime(dir / "out/CUT.TXT"), UtcSeconds(1994, 6, 15, 12, 30, 0));
   EXPECT_EQ(ModificationTime(dir / "out/WHOLE.TXT"), UtcSeconds(1994, 6, 15, 12, 30, 0));
+
+  PackageWriter name_cut;
+  name_cut.Op(OP_FILE).Raw("READ");
+  WritePackage(name_cut);
+  r = RunVynpack(dir.path, {"extract", "PKG", "-d", "out2"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "PKG: error: record 'READ': the package ends inside its name; not extracted\n");
+  EXPECT_FALSE(Exists(dir / "out2/READ"));
 }
 
 // A file the host will not take whole (a file size limit of 2048 bytes): nothing is left

@@ -108,6 +108,7 @@ struct Extractor {
 
   void Record(const WalkedItem& item) {
     const std::string label = "record '" + item.operand + "'";
+    if (item.name_cut) return Error(label + ": the package ends inside its name; not extracted");
     const bool console = Folded(item.operand) == "con";
     std::string why;
     const std::vector<std::string> parts =

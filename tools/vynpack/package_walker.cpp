@@ -39,7 +39,8 @@ struct Cursor {
 
 void WalkRecord(Cursor& c, WalkedItem& item) {
   uint16_t time = 0, date = 0;
-  if (!c.String(item.operand) || !c.Word(time) || !c.Word(date)) {
+  item.name_cut = !c.String(item.operand);
+  if (item.name_cut || !c.Word(time) || !c.Word(date)) {
     item.cut = true;
     return;
   }

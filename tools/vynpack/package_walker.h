@@ -25,8 +25,9 @@ struct WalkedItem {
   uint64_t offset = 0;  // of its opcode word in the file
   uint16_t opcode = 0;  // a word outside the table when !known
   bool known = true;
-  std::string operand;  // string operand or target name
-  bool cut = false;     // the data ends inside the operand or the record
+  std::string operand;    // string operand or target name
+  bool cut = false;       // the data ends inside the operand or the record
+  bool name_cut = false;  // a record whose target name itself is cut
   extract::DosDateTime stamp{};
   std::vector<WalkedBlock> blocks;
 };
