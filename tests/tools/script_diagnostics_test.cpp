@@ -74,7 +74,8 @@ TEST_P(ScriptDiagnosticsTest, ReportsAtItsPosition) {
   TempDir dir;
   WriteFileBytes(dir / "s.vyn", c.script);
   WriteFileBytes(dir / "a.txt", "a");
-  RunResult r = RunVynpack(dir.path, {"build", "s.vyn", "-o", "SETUP", "--quiet"});
+  RunResult r =
+      RunVynpack(dir.path, {"build", "s.vyn", "-o", "SETUP", "--quiet", "--package-only"});
   EXPECT_EQ(r.err, c.err);
   EXPECT_EQ(r.exit_code, c.exit_code);
   EXPECT_EQ(Exists(dir / "SETUP"), c.exit_code == 0);

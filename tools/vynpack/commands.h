@@ -5,13 +5,15 @@
 #include <string>
 
 #include "package_builder.h"
+#include "stub.h"
 
 namespace vyn::pack {
 
 struct BuildCommand {
   std::string script;
   std::string output;
-  std::string stub;  // empty: the default stub
+  std::string stub;  // empty: the target's stub beside vynpack
+  Target target = Target::kLinux;
   bool package_only = false;
   bool quiet = false;
   BuildOptions options;
