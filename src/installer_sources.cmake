@@ -15,17 +15,17 @@ set(VYN_SCRIPT_SOURCES
   script/questions.cpp script/variable_expansion.cpp)
 # The platform: what every platform shares, then each implementation of the interface.
 set(VYN_PLATFORM_SHARED_SOURCES
-  platform/format_text.cpp platform/line_input.cpp platform/program_exit.cpp
-  platform/text_file.cpp)
+  platform/blocks_in_order.cpp platform/format_text.cpp platform/line_input.cpp
+  platform/program_exit.cpp platform/text_file.cpp)
 set(VYN_PLATFORM_POSIX_SOURCES
-  platform/posix/code_page.cpp platform/posix/console.cpp platform/posix/dos_command_copy.cpp
+  platform/posix/block_pipeline.cpp platform/posix/code_page.cpp platform/posix/console.cpp platform/posix/dos_command_copy.cpp
   platform/posix/dos_commands_directories.cpp platform/posix/dos_commands_files.cpp
   platform/posix/dos_commands_text.cpp platform/posix/dos_shell.cpp
   platform/posix/dos_shell_output.cpp platform/posix/dos_wildcards.cpp platform/posix/drives.cpp
   platform/posix/environment.cpp platform/posix/files.cpp platform/posix/memory.cpp
   platform/posix/process.cpp platform/posix/read_only_file.cpp platform/posix/run_command.cpp)
 set(VYN_PLATFORM_DOS_SOURCES
-  platform/dos/console.cpp platform/dos/drives.cpp platform/dos/environment.cpp
+  platform/dos/block_pipeline.cpp platform/dos/console.cpp platform/dos/drives.cpp platform/dos/environment.cpp
   platform/dos/files.cpp platform/dos/memory.cpp platform/dos/process.cpp
   platform/dos/run_command.cpp)
 set(VYN_INSTALLER_MAIN_SOURCES startup/main.cpp)

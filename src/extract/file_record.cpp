@@ -9,8 +9,8 @@
 #include "codec/checksum.h"
 #include "extract/file_record_layout.h"
 #include "platform/ascii_case.h"
+#include "platform/block_pipeline.h"
 #include "platform/console.h"
-#include "platform/memory.h"
 #include "platform/program_exit.h"
 #include "script/variables.h"
 #include "startup/messages.h"
@@ -22,50 +22,58 @@ namespace {
 
 using startup::FatalMessage;
 
-struct WorkingBuffers {
-  InputBuffer input;
-  uint8_t* output;
-  uint8_t* work_area;
-};
+// Faults found before decoding, beside the decoder's own (negative) result codes.
+constexpr int kStoredTooLong = -100;
+constexpr int kChecksumMismatch = -101;
 
-// Zero-filled buffers, or the end of the program with "Out of memory for working buffers".
-WorkingBuffers AllocateWorkingBuffers() {
-  WorkingBuffers buffers;
-  buffers.input = platform::AllocateInputBuffer(codec::kInputBufferSize);
-  buffers.output = static_cast<uint8_t*>(platform::AllocateZeroed(kOutputBufferSize));
-  buffers.work_area = static_cast<uint8_t*>(platform::AllocateZeroed(codec::kWorkAreaSize));
-  if (!buffers.input || !buffers.output || !buffers.work_area) {
-    FatalMessage("%s", text::kOutOfMemory);
-  }
-  return buffers;
-}
+// The record being extracted, for the commit stage.
+platform::DosFile* g_target = nullptr;
+bool g_console = false;
 
-void ReleaseWorkingBuffers(WorkingBuffers& buffers) {
-  platform::Release(buffers.work_area);
-  platform::Release(buffers.output);
-  platform::ReleaseInputBuffer(buffers.input);
-}
-
-// Reads, verifies and writes one block whose expanded length has been read.
-void ExtractBlock(platform::DosFile& target, BlockHeader& header, const WorkingBuffers& buffers) {
+// Reads a block's header and stored bytes; false at the terminator.
+bool ReadBlock(platform::BlockSlot& slot) {
+  BlockHeader header;
+  if (!ReadBlockStart(header)) return false;
   ReadBlockRest(header);
-  if (header.stored_length > codec::kInputBufferSize) FatalMessage("%s", text::kBlockTooLong);
-  startup::ReadRawInput(buffers.input, header.stored_length);
-  if (codec::BlockChecksum(buffers.input, header.stored_length) != header.checksum) {
-    FatalMessage("%s", text::kCrcError);
+  slot.expanded_length = header.expanded_length;
+  slot.stored_length = header.stored_length;
+  slot.checksum = header.checksum;
+  if (header.stored_length > codec::kInputBufferSize) {
+    slot.result = kStoredTooLong;
+    return true;
   }
-  size_t written;
-  if (header.stored_length == header.expanded_length) {
-    written = platform::WriteInput(target, buffers.input, header.expanded_length);
-  } else {
-    int result =
-        codec::BlockDecoder(buffers.output, kOutputBufferSize, buffers.input, header.stored_length,
-                            buffers.work_area, static_cast<uint16_t>(codec::kWorkAreaSize));
-    if (result != header.expanded_length) FatalMessage("%s", DecodeFaultText(result));
-    written = platform::WriteFile(target, buffers.output, header.expanded_length);
-  }
-  if (written != header.expanded_length) FatalMessage("%s", text::kDiskFull);
+  startup::ReadRawInput(slot.input, header.stored_length);
+  return true;
 }
+
+// Checks the stored bytes, then expands a compressed block; a raw block needs nothing.
+void ExpandBlock(platform::BlockSlot& slot, void* work_area) {
+  if (codec::BlockChecksum(slot.input, slot.stored_length) != slot.checksum) {
+    slot.result = kChecksumMismatch;
+  } else if (slot.stored_length == slot.expanded_length) {
+    slot.result = slot.expanded_length;
+  } else {
+    slot.result =
+        codec::BlockDecoder(slot.output, kOutputBufferSize, slot.input, slot.stored_length,
+                            work_area, static_cast<uint16_t>(codec::kWorkAreaSize));
+  }
+}
+
+// The block's progress dot, then its fault or its bytes in the target.
+void CommitBlock(platform::BlockSlot& slot) {
+  if (!g_console) platform::PrintText(text::kProgressDot);
+  if (slot.result == kStoredTooLong) FatalMessage("%s", text::kBlockTooLong);
+  if (slot.result == kChecksumMismatch) FatalMessage("%s", text::kCrcError);
+  if (slot.result != slot.expanded_length) FatalMessage("%s", DecodeFaultText(slot.result));
+  const size_t written = slot.stored_length == slot.expanded_length
+                             ? platform::WriteInput(*g_target, slot.input, slot.expanded_length)
+                             : platform::WriteFile(*g_target, slot.output, slot.expanded_length);
+  if (written != slot.expanded_length) FatalMessage("%s", text::kDiskFull);
+}
+
+constexpr platform::BlockStages kStages = {ReadBlock,         ExpandBlock,
+                                           CommitBlock,       codec::kInputBufferSize,
+                                           kOutputBufferSize, codec::kWorkAreaSize};
 
 }  // namespace
 
@@ -112,14 +120,11 @@ void ExtractFile(const char* path) {
   if (!console) platform::Print(text::kCreating, path);
   platform::DosFile target = CreateTargetFile(path);
   const DosDateTime stamp = ReadStamp();
-  WorkingBuffers buffers = AllocateWorkingBuffers();
-  BlockHeader header;
-  for (;;) {
-    if (!console) platform::PrintText(text::kProgressDot);
-    if (!ReadBlockStart(header)) break;
-    ExtractBlock(target, header, buffers);
-  }
-  ReleaseWorkingBuffers(buffers);
+  g_target = &target;
+  g_console = console;
+  // Each block's dot is printed by its commit, the terminator's here.
+  if (!platform::RunBlockPipeline(kStages)) FatalMessage("%s", text::kOutOfMemory);
+  if (!console) platform::PrintText(text::kProgressDot);
   platform::SetFileDateTime(target, stamp.time, stamp.date);
   platform::CloseFile(target);
   platform::Print("\n");
