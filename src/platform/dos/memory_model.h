@@ -15,4 +15,7 @@ using InputBytes = dos::Far<const uint8_t>*;  // what the checksum and the decod
 // The package reader's forward buffer, near.
 inline constexpr unsigned kPackageReadBufferSize = 1024;
 
+// One table (1 KB) for the seal's CRC-32: the data segment has no room for more.
+inline constexpr unsigned kCrc32Tables = 1;
+
 }  // namespace vyn

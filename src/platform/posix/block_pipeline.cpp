@@ -96,15 +96,16 @@ bool ReadAhead(Pipeline& p, uint32_t committed) {
     BlockSlot& slot = p.slots[s];
     slot.result = 0;
     if (!p.stages->read(slot)) return false;
+    const bool fault = slot.result != 0;  // a worker may set the result once it is queued
     pthread_mutex_lock(&p.mutex);
-    p.expanded[s] = slot.result != 0;
+    p.expanded[s] = fault;
     ++p.read;
-    if (slot.result == 0) {
+    if (!fault) {
       StartWorkerIfNeeded(p);
       pthread_cond_signal(&p.queued);
     }
     pthread_mutex_unlock(&p.mutex);
-    if (slot.result != 0) return false;
+    if (fault) return false;
   }
   return true;
 }

@@ -12,4 +12,7 @@ using InputBytes = const uint8_t*;  // what the checksum and the decoder read
 // The package reader's forward buffer.
 inline constexpr unsigned kPackageReadBufferSize = 64 * 1024;
 
+// Eight tables (8 KB) for the seal's CRC-32, eight bytes per step.
+inline constexpr unsigned kCrc32Tables = 8;
+
 }  // namespace vyn
