@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/memory.h"
+#include "platform/program_exit.h"
 
 namespace vyn::platform {
 namespace {
@@ -124,6 +125,25 @@ void CommitInOrder(Pipeline& p) {
   }
 }
 
+// Lets every worker finish its block and joins it. A commit that ends the program does
+// this on the way out, so that the process ends as a single thread: the program's file
+// is free again as soon as the process has been waited for.
+void StopWorkers(Pipeline& p) {
+  pthread_mutex_lock(&p.mutex);
+  p.stopping = true;
+  pthread_cond_broadcast(&p.queued);
+  pthread_mutex_unlock(&p.mutex);
+  for (unsigned w = 0; w < p.started; ++w) pthread_join(p.workers[w], nullptr);
+  p.started = 0;
+}
+
+Pipeline* g_running = nullptr;
+bool g_hook_registered = false;
+
+void StopRunningWorkers() {
+  if (g_running != nullptr) StopWorkers(*g_running);
+}
+
 }  // namespace
 
 bool RunBlockPipeline(const BlockStages& stages) {
@@ -145,16 +165,16 @@ bool RunBlockPipeline(const BlockStages& stages) {
     p.work_areas[w] = AllocateZeroed(stages.work_size);
     allocated = allocated && p.work_areas[w];
   }
+  if (!g_hook_registered) AtProgramExit(StopRunningWorkers);
+  g_hook_registered = true;
+  g_running = &p;
   pthread_mutex_lock(&p.mutex);
   if (allocated) StartWorkerIfNeeded(p);
   const bool running = p.started > 0;
   pthread_mutex_unlock(&p.mutex);
   if (running) CommitInOrder(p);
-  pthread_mutex_lock(&p.mutex);
-  p.stopping = true;
-  pthread_cond_broadcast(&p.queued);
-  pthread_mutex_unlock(&p.mutex);
-  for (unsigned w = 0; w < p.started; ++w) pthread_join(p.workers[w], nullptr);
+  StopWorkers(p);
+  g_running = nullptr;
   for (unsigned w = workers; w-- > 0;) Release(p.work_areas[w]);
   for (unsigned s = p.slot_count; s-- > 0;) {
     Release(p.slots[s].output);
