@@ -91,8 +91,10 @@ std::string PayloadName(const std::string& target, std::set<std::string>& used) 
   const std::string name = HostName(target);
   std::string unique = name;
   for (int n = 2; !used.insert(unique).second; ++n) {
-    const std::string suffix = "~" + std::to_string(n);
-    unique = name.substr(0, std::min(name.size(), kMaxNameBytes - suffix.size())) + suffix;
+    std::string suffix = std::to_string(n);
+    suffix.insert(suffix.begin(), '~');
+    unique = name.substr(0, std::min(name.size(), kMaxNameBytes - suffix.size()));
+    unique += suffix;
   }
   return unique;
 }
