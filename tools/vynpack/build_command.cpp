@@ -9,8 +9,12 @@ namespace vyn::pack {
 
 int RunBuild(const BuildCommand& command) {
   Diagnostics script_messages(command.script);
-  const Script script = ParseScriptFile(command.script, script_messages);
+  Script script = command.script_text.empty()
+                      ? ParseScriptFile(command.script, script_messages, command.encoding)
+                      : ParseScriptText(command.script_text, "./", script_messages);
+  if (script_messages.errors() == 0) ExpandTrees(script, script_messages);
   if (script_messages.errors() == 0) CheckScript(script, script_messages);
+  if (script_messages.errors() == 0) AddFolderLines(script, script_messages);
   if (script_messages.errors() != 0) return kExitUsage;
   Stub stub;
   if (!command.package_only) {

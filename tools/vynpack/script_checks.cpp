@@ -41,17 +41,6 @@ bool IsShortName(const std::string& part) {
   return true;
 }
 
-// Every part between backslashes is an 8.3 name.
-bool IsDosPath(const std::string& name) {
-  size_t start = 0;
-  for (;;) {
-    const size_t end = name.find('\\', start);
-    if (!IsShortName(name.substr(start, end - start))) return false;
-    if (end == std::string::npos) return true;
-    start = end + 1;
-  }
-}
-
 void CheckLabels(const Script& s, Diagnostics& d) {
   const auto& list = s.instructions;
   for (size_t i = 0; i < list.size(); ++i) {
@@ -100,6 +89,16 @@ void CheckSource(const Script& s, const Instruction& in, Diagnostics& d) {
 
 }  // namespace
 
+bool IsDosPath(const std::string& name) {
+  size_t start = 0;
+  for (;;) {
+    const size_t end = name.find('\\', start);
+    if (!IsShortName(name.substr(start, end - start))) return false;
+    if (end == std::string::npos) return true;
+    start = end + 1;
+  }
+}
+
 void CheckScript(const Script& s, Diagnostics& d) {
   CheckLabels(s, d);
   bool seen_end = false;
@@ -113,7 +112,7 @@ void CheckScript(const Script& s, Diagnostics& d) {
     if (in.opcode == OP_PERFORM) CheckCommandLine(in, d);
     if (in.opcode != OP_FILE) continue;
     CheckSource(s, in, d);
-    if (!EqualFolded(in.operand, "CON") && !IsDosPath(in.operand)) {
+    if (!in.generated && !EqualFolded(in.operand, "CON") && !IsDosPath(in.operand)) {
       d.Warning(in.operand_at, "target name \"" + in.operand + "\" is not a DOS 8.3 name");
     }
   }
