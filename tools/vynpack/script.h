@@ -68,6 +68,9 @@ void AddFolderLines(Script& script, Diagnostics& diagnostics);
 // Every part between backslashes is a DOS 8.3 name.
 bool IsDosPath(const std::string& name);
 
+// The destination and its paths (destination_checks.cpp); part of CheckScript.
+void CheckDestinations(const Script& script, Diagnostics& diagnostics);
+
 // The keyword of a method value, as METHOD writes it: raw, auto, 0 to 3.
 std::string MethodKeyword(int method);
 std::optional<int> ParseMethodKeyword(const std::string& word);

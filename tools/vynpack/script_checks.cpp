@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "platform/ascii_case.h"
 #include "platform/run_command.h"
@@ -79,11 +80,30 @@ void CheckCommandLine(const Instruction& in, Diagnostics& d) {
   }
 }
 
+// The name in `path`'s folder that equals its last part but for letter case, or empty.
+std::string NameInOtherCase(const std::string& path) {
+  const std::filesystem::path wanted(path);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(wanted.parent_path(), error)) {
+    const std::string name = entry.path().filename();
+    if (name != wanted.filename() && EqualFolded(name, wanted.filename())) return name;
+  }
+  return "";
+}
+
 void CheckSource(const Script& s, const Instruction& in, Diagnostics& d) {
   const std::string path = in.source.starts_with('/') ? in.source : s.folder + "/" + in.source;
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    d.Error(in.source_at, "source file '" + in.source + "' not found");
+  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    d.Error(in.source_at, "source '" + in.source + "' is a folder",
+            "take a whole folder with FILES \"FOLDER\\\" FROM \"" + in.source + "/\"");
+  } else if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    const std::string other = NameInOtherCase(path);
+    d.Error(
+        in.source_at, "source file '" + in.source + "' not found",
+        other.empty()
+            ? "looked for " + std::filesystem::absolute(path).lexically_normal().string()
+            : "the file on disk is '" + other + "': source names are case-sensitive on this host");
   }
 }
 
@@ -101,6 +121,7 @@ bool IsDosPath(const std::string& name) {
 
 void CheckScript(const Script& s, Diagnostics& d) {
   CheckLabels(s, d);
+  CheckDestinations(s, d);
   bool seen_end = false;
   bool warned_after_end = false;  // once is enough
   for (const Instruction& in : s.instructions) {
