@@ -44,6 +44,7 @@ struct PackCommand {
 std::string DefaultScript(const std::string& folder, const std::string& destination);
 int RunPack(PackCommand& command);
 [[noreturn]] void RunList(const std::string& package);  // ends the process
+int RunListVerbose(const std::string& package);
 int RunTest(const std::string& package);
 int RunExtract(const ExtractCommand& command);
 int RunDecompile(const DecompileCommand& command);

@@ -22,8 +22,6 @@ namespace {
 constexpr mode_t kDirectoryMode = 0755;
 constexpr char kScriptName[] = "setup.vyn";
 constexpr char kPayloadFolder[] = "files";
-constexpr int kFirstMethodCode = 4;
-constexpr int kMethodCodeMask = 7;
 constexpr int kKeywordWidth = 13;
 
 // The script form of stored bytes: printable text in quotes, the rest as #n tokens.
@@ -51,22 +49,6 @@ std::string QuoteText(const std::string& bytes, const CodePage& page) {
   }
   close_quote();
   return out.empty() ? "\"\"" : out;
-}
-
-// METHOD of a record, when its blocks tell it.
-std::optional<int> RecordMethod(const WalkedItem& item) {
-  std::optional<int> method;
-  bool raw_only = !item.blocks.empty();
-  for (const WalkedBlock& b : item.blocks) {
-    if (b.cut || b.header.stored_length == b.header.expanded_length || b.header.stored_length == 0)
-      continue;
-    raw_only = false;
-    const int m = (b.stored[0] & kMethodCodeMask) - kFirstMethodCode;
-    if (method && *method != m) return codec::kMethodAuto;
-    method = m;
-  }
-  if (raw_only) return codec::kMethodRaw;
-  return method;
 }
 
 std::string PayloadName(const std::string& target, std::set<std::string>& used) {

@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
   std::string package;
   CLI::App* list = app.add_subcommand("list", "List the steps of an installer, as SETUP /V does");
   list->add_option("FILE", package, "An installer or a bare package")->required();
+  bool verbose = false;
+  list->add_flag("-v,-l,--verbose,--long", verbose,
+                 "Files only, with date and time, method, sizes, ratio and totals");
   CLI::App* test = app.add_subcommand("test", "Check every block of every file");
   test->add_option("FILE", package, "An installer or a bare package")->required();
   ExtractCommand extract;
@@ -104,7 +107,10 @@ int main(int argc, char** argv) {
     pack.build.options.method = *ParseMethodKeyword(pack_method);
     return RunPack(pack);
   }
-  if (app.got_subcommand("list")) RunList(package);
+  if (app.got_subcommand("list")) {
+    if (verbose) return RunListVerbose(package);
+    RunList(package);
+  }
   if (app.got_subcommand("test")) return RunTest(package);
   if (app.got_subcommand("extract")) return RunExtract(extract);
   return RunDecompile(decompile);

@@ -14,7 +14,7 @@ struct BuildCounts {
   uint32_t files_total = 0;
   uint64_t bytes_total = 0;  // file bytes of all sources, known before the first block
   uint64_t bytes_in = 0;     // file bytes taken in so far
-  uint64_t bytes_out = 0;  // stored block bytes written so far
+  uint64_t bytes_out = 0;    // stored block bytes written so far
 };
 
 class Progress {
