@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "extract/file_record_layout.h"
+#include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/program_exit.h"
@@ -27,7 +28,7 @@ bool AskYes(const char* prompt) {
 
 void AskContinue() {
   if (AskYes(text::kContinuePrompt)) return;
-  platform::Print("%s", text::kTerminated);
+  platform::PrintText(text::kTerminated);
   platform::ExitProgram(-1);
 }
 

@@ -137,6 +137,7 @@ TEST_F(RoundTripTest, SameBytesWhateverTheJobs) {
 TEST_F(RoundTripTest, TestReportsEachFileOk) {
   ASSERT_EQ(Build("SETUP").exit_code, 0);
   RunResult r = RunVynpack(dir.path, {"test", "SETUP"});
+  if (r.out.starts_with("seal: ok, ")) r.out.erase(0, r.out.find('\n') + 1);  // a sealed stub
   EXPECT_EQ(r.out, "CON: ok\nBIG.TXT: ok\nEMPTY.TXT: ok\nHELLO.TXT: ok\n");
   EXPECT_EQ(r.exit_code, 0);
 }
@@ -181,7 +182,7 @@ TEST_F(RoundTripTest, DecompiledScriptReadsAsWritten) {
   ASSERT_EQ(Build("SETUP").exit_code, 0);
   ASSERT_EQ(RunVynpack(dir.path, {"decompile", "SETUP", "-d", "dec"}).exit_code, 0);
   EXPECT_EQ(ReadFileBytes(dir / "dec/setup.vyn"),
-            "ASK_PATH     \"Dir \"\"\\X\\\"\"? \" #13 #10\nASK_DRIVE    \"\xC3\x84:\"\n");
+            "ASK_PATH     \"Dir \"\"\\X\\\"\"? \" #13 #10\nASK_DRIVE    \"\xC3\x84:\"\nEND\n");
 }
 
 // The default stamp: the source's modification time, capped by SOURCE_DATE_EPOCH, cut to
@@ -246,6 +247,12 @@ TEST_P(MzStubTest, PackageFollowsTheImage) {
   EXPECT_EQ(RunVynpack(dir.path, {"list", "SETUP.EXE"}).out,
             RunVynpack(dir.path, {"list", "PACKAGE"}).out);
   EXPECT_EQ(RunVynpack(dir.path, {"test", "SETUP.EXE"}).exit_code, 0);
+  EXPECT_EQ(RunVynpack(dir.path, {"extract", "SETUP.EXE", "-d", "mz"}).exit_code, 0);
+  EXPECT_EQ(ReadFileBytes(dir / "mz/BIG.TXT"), big);
+  EXPECT_EQ(ModificationTime(dir / "mz/BIG.TXT"), UtcSeconds(1994, 6, 15, 12, 30, 0));
+  EXPECT_EQ(RunVynpack(dir.path, {"decompile", "SETUP.EXE", "-d", "mzdec"}).exit_code, 0);
+  EXPECT_EQ(RunVynpack(dir.path, {"decompile", "PACKAGE", "-d", "dec"}).exit_code, 0);
+  EXPECT_EQ(ReadFileBytes(dir / "mzdec/setup.vyn"), ReadFileBytes(dir / "dec/setup.vyn"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, MzStubTest,

@@ -222,6 +222,10 @@ const DiagnosticCase kCases[] = {
     {"TreeOfDosNames", "SET_PATH \"\\APP\\\"\nMAKE_DIR\nFILES \"\" FROM \"tree/A*.TXT\"\n", "", 0},
 };
 
+void PrintTo(const DiagnosticCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ScriptDiagnosticsTest : public ::testing::TestWithParam<DiagnosticCase> {};
 
 TEST_P(ScriptDiagnosticsTest, ReportsAtItsPosition) {
@@ -233,7 +237,7 @@ TEST_P(ScriptDiagnosticsTest, ReportsAtItsPosition) {
   for (const char* name :
        {"A.TXT", "Dup.txt", "DUP.TXT", "longfilename.txt", "sub/\xE2\x82\xAC.txt"})
     WriteFileBytes(dir / "tree/" + name, "x");
-  std::vector<std::string> args = {"build", "s.vyn", "-o", "SETUP", "--quiet"};
+  std::vector<std::string> args = {"build", "s.vyn", "-o", "SETUP", "--quiet", "--package-only"};
   args.insert(args.end(), c.options.begin(), c.options.end());
   RunResult r = RunVynpack(dir.path, args);
   std::string err = c.err;

@@ -105,6 +105,10 @@ const FolderCase kFolderCases[] = {
      Line("D") + "D\\A               1 (     1)\n"},
 };
 
+void PrintTo(const FolderCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class FolderLineTest : public TreeInstallTest, public ::testing::WithParamInterface<FolderCase> {};
 
 TEST_P(FolderLineTest, StandWhereTheFilesNeedThem) {

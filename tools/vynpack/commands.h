@@ -5,6 +5,7 @@
 #include <string>
 
 #include "package_builder.h"
+#include "stub.h"
 
 namespace vyn::pack {
 
@@ -12,7 +13,8 @@ struct BuildCommand {
   std::string script;       // the script file, or the name of script_text in messages
   std::string script_text;  // the script itself (vynpack pack); empty: read `script`
   std::string output;
-  std::string stub;  // empty: the default stub
+  std::string stub;  // empty: the target's stub beside vynpack
+  Target target = Target::kLinux;
   bool package_only = false;
   bool quiet = false;
   std::string encoding;  // of an 8-bit script; empty for UTF-8

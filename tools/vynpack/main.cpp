@@ -21,10 +21,17 @@ int DefaultJobs() {
   return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
+const std::map<std::string, Target> kTargets = {{"linux", Target::kLinux}, {"dos", Target::kDos}};
+
 // The options that build and pack share.
 void AddBuildOptions(CLI::App* sub, BuildCommand& build, std::string& method) {
-  sub->add_option("--stub", build.stub,
-                  "The stub to put in front: an ELF stub or an MZ executable");
+  CLI::Option* stub = sub->add_option("--stub", build.stub,
+                                      "The stub to put in front: a Vyn stub or any MZ executable");
+  sub->add_option("--target", build.target,
+                  "Whose stub to put in front: linux (vynsetup, the default) or dos "
+                  "(vynsetup.exe), found beside vynpack")
+      ->transform(CLI::CheckedTransformer(kTargets, CLI::ignore_case))
+      ->excludes(stub);
   sub->add_flag("--package-only", build.package_only, "Write the bare package, without a stub");
   sub->add_option("--level", build.options.level, "Compression effort: fast, default or max")
       ->transform(CLI::CheckedTransformer(kLevels, CLI::ignore_case));

@@ -2,9 +2,6 @@
 // byte is zero), and the checks and expansion of one block with the installer's messages.
 #include "package_walker.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "codec/bit_writer.h"
 #include "codec/block_encoder.h"
 #include "codec/block_format.h"
@@ -44,7 +41,8 @@ struct Cursor {
 
 void WalkRecord(Cursor& c, WalkedItem& item) {
   uint16_t time = 0, date = 0;
-  if (!c.String(item.operand) || !c.Word(time) || !c.Word(date)) {
+  item.name_cut = !c.String(item.operand);
+  if (item.name_cut || !c.Word(time) || !c.Word(date)) {
     item.cut = true;
     return;
   }
@@ -91,14 +89,11 @@ WalkedPackage WalkPackageBytes(std::vector<uint8_t> bytes) {
 }
 
 std::optional<WalkedPackage> WalkPackageFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read '" + path + "'";
-    return std::nullopt;
-  }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  return WalkPackageBytes(std::move(bytes));
+  std::optional<InputFile> file = ReadInputFile(path, error);
+  if (!file) return std::nullopt;
+  WalkedPackage package = WalkPackageBytes(std::move(file->bytes));
+  package.identity = file->identity;
+  return package;
 }
 
 std::optional<std::string> ExpandBlock(const WalkedBlock& block, std::vector<uint8_t>& out) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "extract/file_record_layout.h"
+#include "host_files.h"
 
 namespace vyn::pack {
 
@@ -24,8 +25,9 @@ struct WalkedItem {
   uint64_t offset = 0;  // of its opcode word in the file
   uint16_t opcode = 0;  // a word outside the table when !known
   bool known = true;
-  std::string operand;  // string operand or target name
-  bool cut = false;     // the data ends inside the operand or the record
+  std::string operand;    // string operand or target name
+  bool cut = false;       // the data ends inside the operand or the record
+  bool name_cut = false;  // a record whose target name itself is cut
   extract::DosDateTime stamp{};
   std::vector<WalkedBlock> blocks;
 };
@@ -36,9 +38,11 @@ struct WalkedPackage {
   std::vector<WalkedItem> items;
   bool explicit_end = false;  // an OP_END word stands in the data
   uint64_t after_end = 0;     // bytes behind that OP_END
+  FileIdentity identity;      // of the file read
 };
 
-// Reads `path` whole and walks it; empty with `error` set when it cannot be read.
+// Reads `path` whole and walks it; empty with `error` set when it cannot be read (a
+// directory, a FIFO, a missing or unreadable file).
 std::optional<WalkedPackage> WalkPackageFile(const std::string& path, std::string& error);
 WalkedPackage WalkPackageBytes(std::vector<uint8_t> bytes);
 
