@@ -234,8 +234,9 @@ TEST_P(ScriptDiagnosticsTest, ReportsAtItsPosition) {
   WriteFileBytes(dir / "s.vyn", c.script);
   WriteFileBytes(dir / "a.txt", "a");
   std::filesystem::create_directories(dir / "tree/sub");
-  for (const char* name :
-       {"A.TXT", "Dup.txt", "DUP.TXT", "longfilename.txt", "sub/\xE2\x82\xAC.txt"})
+  std::filesystem::create_directories(dir / "tree/.git");
+  for (const char* name : {"A.TXT", "Dup.txt", "DUP.TXT", "longfilename.txt",
+                           "sub/\xE2\x82\xAC.txt", ".hidden", ".git/config"})
     WriteFileBytes(dir / "tree/" + name, "x");
   std::vector<std::string> args = {"build", "s.vyn", "-o", "SETUP", "--quiet", "--package-only"};
   args.insert(args.end(), c.options.begin(), c.options.end());

@@ -40,7 +40,8 @@ std::string HostPath(const Script& script, const std::string& path) {
   return path.starts_with('/') ? path : script.folder + "/" + path;
 }
 
-// The regular files below `root` (all levels) or in it matching `pattern`, sorted.
+// The regular files below `root` (all levels) or in it matching `pattern`, sorted. Hidden
+// entries (.git, .DS_Store) are left out: no DOS name starts with a dot.
 std::vector<Parts> CollectFiles(const fs::path& root, const std::string& pattern) {
   std::vector<Parts> files;
   std::error_code error;
@@ -50,11 +51,21 @@ std::vector<Parts> CollectFiles(const fs::path& root, const std::string& pattern
     for (const fs::path& part : fs::relative(entry.path(), root, error)) parts.push_back(part);
     files.push_back(std::move(parts));
   };
+  const auto hidden = [](const fs::directory_entry& entry) {
+    return entry.path().filename().string().starts_with('.');
+  };
   if (pattern.empty()) {
-    for (const auto& entry : fs::recursive_directory_iterator(root, error)) add(entry);
+    for (auto it = fs::recursive_directory_iterator(root, error);
+         it != fs::recursive_directory_iterator(); it.increment(error)) {
+      if (!hidden(*it)) {
+        add(*it);
+      } else if (it->is_directory(error)) {
+        it.disable_recursion_pending();
+      }
+    }
   } else {
     for (const auto& entry : fs::directory_iterator(root, error)) {
-      if (platform::MatchesPattern(pattern, entry.path().filename())) add(entry);
+      if (!hidden(entry) && platform::MatchesPattern(pattern, entry.path().filename())) add(entry);
     }
   }
   std::sort(files.begin(), files.end());
