@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/ascii_case.h"
 #include "script.h"
 #include "script/command_line.h"
 #include "script/opcodes.h"
@@ -18,7 +19,7 @@ constexpr int kVerbCreate = 1;  // indexes in kCommandVerbs
 constexpr int kVerbInput = 5;
 
 std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  platform::UpperCaseAscii(text);
   return text;
 }
 

@@ -7,6 +7,7 @@
 // of this form already in the script (a decompiled package) counts as one made here.
 #include <algorithm>
 
+#include "platform/ascii_case.h"
 #include "platform/run_command.h"
 #include "script.h"
 #include "script/command_line.h"
@@ -20,10 +21,9 @@ using namespace script;
 constexpr char kLineStart[] = "DOS IF NOT EXIST ";
 constexpr char kVariable[] = "%ID_%";
 
-std::string Folded(const std::string& text) {
-  std::string out = text;
-  for (char& c : out) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-  return out;
+std::string Folded(std::string text) {
+  platform::UpperCaseAscii(text);
+  return text;
 }
 
 std::string FolderLine(const std::string& prefix, const std::string& folder) {

@@ -10,6 +10,7 @@
 
 #include "code_page_text.h"
 #include "extract/file_record_layout.h"
+#include "platform/ascii_case.h"
 #include "platform/posix/dos_wildcards.h"
 #include "script.h"
 
@@ -87,7 +88,7 @@ std::optional<std::string> DosName(const std::string& folder, const Parts& parts
         reason = "'" + character + "' is not in code page " + std::to_string(page.number());
         return std::nullopt;
       }
-      part += static_cast<char>(toupper(static_cast<unsigned char>(*byte)));
+      part += platform::AsciiUpper(*byte);
       i += length;
     }
     name += (p == 0 ? "" : "\\") + part;
