@@ -65,6 +65,9 @@ void ExpandTrees(Script& script, Diagnostics& diagnostics);
 // first, each folder once where it is known to exist (folder_creation.cpp).
 void AddFolderLines(Script& script, Diagnostics& diagnostics);
 
+// The name in `path`'s folder that equals its last part but for letter case, or empty.
+std::string NameInOtherCase(const std::string& path);
+
 // Every part between backslashes is a DOS 8.3 name.
 bool IsDosPath(const std::string& name);
 

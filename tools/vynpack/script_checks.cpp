@@ -80,17 +80,6 @@ void CheckCommandLine(const Instruction& in, Diagnostics& d) {
   }
 }
 
-// The name in `path`'s folder that equals its last part but for letter case, or empty.
-std::string NameInOtherCase(const std::string& path) {
-  const std::filesystem::path wanted(path);
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(wanted.parent_path(), error)) {
-    const std::string name = entry.path().filename();
-    if (name != wanted.filename() && EqualFolded(name, wanted.filename())) return name;
-  }
-  return "";
-}
-
 void CheckSource(const Script& s, const Instruction& in, Diagnostics& d) {
   const std::string path = in.source.starts_with('/') ? in.source : s.folder + "/" + in.source;
   struct stat info {};
@@ -108,6 +97,16 @@ void CheckSource(const Script& s, const Instruction& in, Diagnostics& d) {
 }
 
 }  // namespace
+
+std::string NameInOtherCase(const std::string& path) {
+  const std::filesystem::path wanted(path);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(wanted.parent_path(), error)) {
+    const std::string name = entry.path().filename();
+    if (name != wanted.filename() && EqualFolded(name, wanted.filename())) return name;
+  }
+  return "";
+}
 
 bool IsDosPath(const std::string& name) {
   size_t start = 0;
