@@ -74,6 +74,13 @@ const DiagnosticCase kCases[] = {
      At(1, 14, "error", "expected FROM and the source file, not 'TO'",
         "FILE \"A.TXT\" TO \"a.txt\""),
      2},
+    {"OptionTypo",
+     "FILE \"A.TXT\" FORM \"a.txt\"\nFILE \"A.TXT\" FROM \"a.txt\" TMIE \"1994-06-15\"\n",
+     At(1, 14, "error", "expected FROM and the source file, not 'FORM'",
+        "FILE \"A.TXT\" FORM \"a.txt\"", "did you mean 'FROM'?") +
+         At(2, 27, "error", "unexpected 'TMIE': expected TIME or METHOD",
+            "FILE \"A.TXT\" FROM \"a.txt\" TMIE \"1994-06-15\"", "did you mean 'TIME'?"),
+     2},
     {"StringTooLong", "PERFORM \"" + kLongCommand + "\"\n",
      At(1, 9, "error", "string of 605 bytes is longer than the 511 the installer holds",
         "PERFORM \"" + kLongCommand + "\""),

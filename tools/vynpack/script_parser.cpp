@@ -90,6 +90,45 @@ struct LineParser {
   }
 };
 
+// Edits (insert, delete, replace, swap two neighbours) that turn `a` into `b`.
+size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<size_t>> cost(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) cost[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) cost[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t replace = cost[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+      cost[i][j] = std::min({cost[i - 1][j] + 1, cost[i][j - 1] + 1, replace});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        cost[i][j] = std::min(cost[i][j], cost[i - 2][j - 2] + 1);
+    }
+  }
+  return cost[a.size()][b.size()];
+}
+
+// "did you mean 'X'?" for the candidate nearest to `word` by edit distance, when it is close
+// enough to be a typo; empty otherwise.
+std::string DidYouMean(const std::string& word, const std::vector<std::string>& candidates) {
+  std::string best;
+  size_t best_distance = std::max<size_t>(2, word.size() / 3) + 1;
+  for (const std::string& candidate : candidates) {
+    const size_t distance = EditDistance(word, candidate);
+    if (distance < best_distance) {
+      best = candidate;
+      best_distance = distance;
+    }
+  }
+  return best.empty() ? "" : "did you mean '" + best + "'?";
+}
+
+std::vector<std::string> Keywords() {
+  std::vector<std::string> keywords = {"CODEPAGE", "FILES"};
+  for (uint16_t op = 0; op < script::kOpcodeCount; ++op) {
+    keywords.emplace_back(script::kOpcodeTable[op].name);
+  }
+  return keywords;
+}
+
 bool CheckLength(const std::string& bytes, size_t longest, const char* what, SourcePosition at,
                  Diagnostics& d) {
   if (bytes.size() <= longest) return true;
@@ -129,7 +168,8 @@ bool ParseFileOptions(LineParser& p, Instruction& in) {
         return false;
       }
     } else {
-      p.d.Error(at, "unexpected '" + *option + "': expected TIME or METHOD");
+      p.d.Error(at, "unexpected '" + *option + "': expected TIME or METHOD",
+                DidYouMean(Upper(*option), {"TIME", "METHOD"}));
       return false;
     }
   }
@@ -145,7 +185,8 @@ bool ParseFile(LineParser& p, Instruction& in) {
   const std::optional<std::string> from = p.Word("FROM and the source file");
   if (!from) return false;
   if (Upper(*from) != "FROM") {
-    p.d.Error(p.tokens[p.next - 1].at, "expected FROM and the source file, not '" + *from + "'");
+    p.d.Error(p.tokens[p.next - 1].at, "expected FROM and the source file, not '" + *from + "'",
+              DidYouMean(Upper(*from), {"FROM"}));
     return false;
   }
   if (p.AtEnd() || p.tokens[p.next].kind != TokenKind::kString) {
@@ -189,40 +230,6 @@ std::optional<uint16_t> FindOpcode(const std::string& keyword) {
   return std::nullopt;
 }
 
-// Edits (insert, delete, replace, swap two neighbours) that turn `a` into `b`.
-size_t EditDistance(const std::string& a, const std::string& b) {
-  std::vector<std::vector<size_t>> cost(a.size() + 1, std::vector<size_t>(b.size() + 1));
-  for (size_t i = 0; i <= a.size(); ++i) cost[i][0] = i;
-  for (size_t j = 0; j <= b.size(); ++j) cost[0][j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t replace = cost[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-      cost[i][j] = std::min({cost[i - 1][j] + 1, cost[i][j - 1] + 1, replace});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-        cost[i][j] = std::min(cost[i][j], cost[i - 2][j - 2] + 1);
-    }
-  }
-  return cost[a.size()][b.size()];
-}
-
-// The keyword nearest to `word` by edit distance, when it is close enough to be a typo.
-std::string NearestKeyword(const std::string& word) {
-  std::vector<std::string> keywords = {"CODEPAGE", "FILES"};
-  for (uint16_t op = 0; op < script::kOpcodeCount; ++op) {
-    keywords.emplace_back(script::kOpcodeTable[op].name);
-  }
-  std::string best;
-  size_t best_distance = std::max<size_t>(2, word.size() / 3) + 1;
-  for (const std::string& keyword : keywords) {
-    const size_t distance = EditDistance(word, keyword);
-    if (distance < best_distance) {
-      best = keyword;
-      best_distance = distance;
-    }
-  }
-  return best;
-}
-
 bool ParseCodePageLine(LineParser& p, Script& script, std::optional<CodePage>& page) {
   const SourcePosition at = p.Here();
   const std::optional<std::string> word = p.Word("a code page number, such as 437 or 850");
@@ -260,9 +267,7 @@ void ParseLine(std::string_view line, int number, Script& script, std::optional<
   }
   const std::optional<uint16_t> opcode = FindOpcode(keyword);
   if (!opcode) {
-    const std::string guess = NearestKeyword(keyword);
-    d.Error(at, "unknown keyword '" + *word + "'",
-            guess.empty() ? "" : "did you mean '" + guess + "'?");
+    d.Error(at, "unknown keyword '" + *word + "'", DidYouMean(keyword, Keywords()));
     return;
   }
   in.opcode = *opcode;
