@@ -1,8 +1,9 @@
 // Drives and current directories are DOS's own.
+#include "platform/drives.h"
+
 #include <cstring>
 
 #include "platform/dos/int21.h"
-#include "platform/drives.h"
 
 namespace vyn::platform {
 

@@ -1,11 +1,12 @@
 // Files, directories and stamps through DOS's own handles and paths: CON and NUL are the
 // devices DOS opens for those names, so CON reaches the screen even when standard output
 // is redirected. Devices are never stamped.
+#include "platform/files.h"
+
 #include <cstring>
 
 #include "platform/ascii_case.h"
 #include "platform/dos/int21.h"
-#include "platform/files.h"
 
 namespace vyn::platform {
 namespace {
@@ -91,8 +92,8 @@ bool PathExists(const char* dos_path) {
     if (length >= sizeof directory) return false;
     memcpy(directory, dos_path, length);
     // "C:\APP\" names C:\APP; "C:\" and "C:" stay as they are.
-    const bool trailing = length > 1 && (directory[length - 1] == '\\' ||
-                                         directory[length - 1] == '/') &&
+    const bool trailing = length > 1 &&
+                          (directory[length - 1] == '\\' || directory[length - 1] == '/') &&
                           directory[length - 2] != ':';
     directory[trailing ? length - 1 : length] = '\0';
     if (directory[0] == '\0') return true;  // the current directory exists

@@ -1,10 +1,11 @@
 // Working buffers on DOS: the near buffers come from a fixed arena in the data segment,
 // handed out and given back last first (file extraction holds them for one record at a
 // time); the input buffer is a block of DOS memory of its own, reached through GS.
+#include "platform/memory.h"
+
 #include <cstring>
 
 #include "platform/dos/far_pointer.h"
-#include "platform/memory.h"
 
 namespace vyn::platform {
 namespace {

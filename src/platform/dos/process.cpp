@@ -1,9 +1,10 @@
 // The process on DOS: a standard handle that the parent left closed is opened on NUL, the
 // own path is the one DOS keeps behind the environment (argv[0] of the start-up), and the
 // end is DOS's exit with its code.
+#include "platform/process.h"
+
 #include "platform/dos/int21.h"
 #include "platform/dos/program.h"
-#include "platform/process.h"
 
 namespace vyn::platform {
 
