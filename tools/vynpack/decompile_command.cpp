@@ -23,8 +23,6 @@ namespace {
 
 constexpr char kScriptName[] = "setup.vyn";
 constexpr char kPayloadFolder[] = "files";
-constexpr int kFirstMethodCode = 4;
-constexpr int kMethodCodeMask = 7;
 constexpr int kKeywordWidth = 13;
 constexpr size_t kMaxNameBytes = 255;  // of one path component on the usual hosts
 constexpr size_t kSuffixBytes = 10;    // "~" and eight hex digits of the name's CRC-32
@@ -54,22 +52,6 @@ std::string QuoteText(const std::string& bytes, const CodePage& page) {
   }
   close_quote();
   return out.empty() ? "\"\"" : out;
-}
-
-// METHOD of a record, when its blocks tell it.
-std::optional<int> RecordMethod(const WalkedItem& item) {
-  std::optional<int> method;
-  bool raw_only = !item.blocks.empty();
-  for (const WalkedBlock& b : item.blocks) {
-    if (b.cut || b.header.stored_length == b.header.expanded_length || b.header.stored_length == 0)
-      continue;
-    raw_only = false;
-    const int m = (b.stored[0] & kMethodCodeMask) - kFirstMethodCode;
-    if (method && *method != m) return codec::kMethodAuto;
-    method = m;
-  }
-  if (raw_only) return codec::kMethodRaw;
-  return method;
 }
 
 // The target as a host file name: separators and control bytes replaced, a name over
