@@ -7,6 +7,7 @@
 
 #include "codec/block_encoder.h"
 #include "installer_fixture.h"
+#include "startup/messages.h"
 
 namespace vyn::testing {
 namespace {
@@ -282,6 +283,22 @@ const std::vector<WholeRunCase>& WholeRunCases() {
                  .out = kFirstFileRun,
                  .files = {{"APP/A.TXT", "first file\r\n", kStamp}},
                  .sealed = true});
+    c.push_back(
+        {.name = "YesSwitchAnswersEveryQuestionWithoutInput",
+         .package = QuestionsAndSections,
+         .args = {"/d", "/y"},
+         .input = "nn",
+         .out = "Continue [Y/N] Y\n[Y/N] Y\n\nCreating C:\\APP\\DOCS.TXT..\n"
+                "\nCreating C:\\APP\\MAIN.TXT..\n\n",
+         .files = {{"APP/DOCS.TXT", "docs\r\n", kStamp}, {"APP/MAIN.TXT", "main\r\n", kStamp}}});
+    for (const char* help : {"/?", "-h", "--HELP"}) {
+      c.push_back({.name = help[1] == '?'   ? "UsageForSlashQuestionMark"
+                           : help[1] == 'h' ? "UsageForDashH"
+                                            : "UsageForDashDashHelp",
+                   .package = OneFile,
+                   .args = {"/V", help},
+                   .out = text::kUsage});
+    }
     return c;
   }();
   return cases;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "dos_text.h"
 #include "dosbox_run.h"
 #include "installer_run.h"
 #include "startup/seal.h"
@@ -40,17 +41,6 @@ std::string Installer(const std::string& stub_path, const WholeRunCase& c) {
   std::string installer = stub + std::string(package.begin(), package.end());
   installer.resize(installer.size() - c.cut);
   return installer;
-}
-
-// Each "\n" without a CR before it as "\r\n": the installer's line ends as a DOS program
-// prints them (a CR LF in the expected text is data, the same on both).
-std::string WithDosLineEnds(const std::string& text) {
-  std::string out;
-  for (char ch : text) {
-    if (ch == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
-    out += ch;
-  }
-  return out;
 }
 
 void ExpectStreams(const WholeRunCase& c, const std::string& out, const std::string& err,
