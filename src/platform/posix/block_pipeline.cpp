@@ -50,6 +50,7 @@ struct Pipeline {
   unsigned started = 0;
   unsigned idle = 0;
   uint32_t read = 0;        // blocks read
+  uint32_t claimable = 0;   // blocks read soundly, for the workers (a faulty read is last)
   uint32_t next_claim = 0;  // the next block a worker takes
   bool stopping = false;
   pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
@@ -62,14 +63,13 @@ void* Work(void* argument) {
   pthread_mutex_lock(&p.mutex);
   void* work_area = p.work_areas[p.work_areas_taken++];
   for (;;) {
-    while (!p.stopping && p.next_claim == p.read) {
+    while (!p.stopping && p.next_claim == p.claimable) {
       ++p.idle;
       pthread_cond_wait(&p.queued, &p.mutex);
       --p.idle;
     }
     if (p.stopping) break;
     const unsigned s = p.next_claim++ % p.slot_count;
-    if (p.expanded[s]) continue;  // a block whose read found a fault
     pthread_mutex_unlock(&p.mutex);
     p.stages->expand(p.slots[s], work_area);
     pthread_mutex_lock(&p.mutex);
@@ -97,11 +97,12 @@ bool ReadAhead(Pipeline& p, uint32_t committed) {
     BlockSlot& slot = p.slots[s];
     slot.result = 0;
     if (!p.stages->read(slot)) return false;
-    const bool fault = slot.result != 0;  // a worker may set the result once it is queued
+    const bool fault = slot.result != 0;  // a worker may set the result once it is claimable
     pthread_mutex_lock(&p.mutex);
     p.expanded[s] = fault;
     ++p.read;
     if (!fault) {
+      ++p.claimable;
       StartWorkerIfNeeded(p);
       pthread_cond_signal(&p.queued);
     }
