@@ -10,14 +10,17 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <set>
 
+#include "block_expander.h"
 #include "commands.h"
 #include "dos_stamp.h"
 #include "host_files.h"
 #include "installer_check.h"
 #include "platform/ascii_case.h"
 #include "script/opcodes.h"
+#include "streamed_file.h"
 
 namespace vyn::pack {
 namespace {
@@ -58,16 +61,44 @@ std::string PreparePath(const std::string& directory, const std::vector<std::str
   return path + "/" + parts.back();
 }
 
-// The record's bytes, or the fault of its first bad block.
-std::optional<std::string> ExpandRecord(const WalkedItem& item, std::string& content) {
-  std::vector<uint8_t> block;
-  for (size_t b = 0; b < item.blocks.size() && !item.blocks[b].cut; ++b) {
-    if (std::optional<std::string> fault = ExpandBlock(item.blocks[b], block)) {
-      return "block " + std::to_string(b + 1) + ": " + *fault;
-    }
-    content.append(block.begin(), block.end());
+// The blocks of a record up to the first one the package cuts.
+std::vector<WalkedBlock> WholeBlocks(const WalkedItem& item) {
+  std::vector<WalkedBlock> blocks;
+  for (const WalkedBlock& block : item.blocks) {
+    if (block.cut) break;
+    blocks.push_back(block);
   }
-  return std::nullopt;
+  return blocks;
+}
+
+// The fault of the first bad block, or empty. Every block is checked before any of the
+// record is written, so that a bad record leaves nothing behind.
+std::optional<std::string> RecordFault(const std::vector<WalkedBlock>& blocks,
+                                       const PackageBytes& bytes) {
+  std::optional<std::string> fault;
+  ExpandInOrder(
+      blocks, ExpandJobs(),
+      [&](size_t b, const std::optional<std::string>& block_fault, const std::vector<uint8_t>&) {
+        if (block_fault) fault = "block " + std::to_string(b + 1) + ": " + *block_fault;
+        return !block_fault;
+      },
+      bytes);
+  return fault;
+}
+
+// Hands the expanded bytes of sound blocks to `put` in order; returns their sum, or
+// stops early when `put` returns false.
+uint64_t StreamRecord(const std::vector<WalkedBlock>& blocks, const PackageBytes& bytes,
+                      const std::function<bool(const std::vector<uint8_t>&)>& put) {
+  uint64_t size = 0;
+  ExpandInOrder(
+      blocks, ExpandJobs(),
+      [&](size_t, const std::optional<std::string>&, const std::vector<uint8_t>& expanded) {
+        size += expanded.size();
+        return put(expanded);
+      },
+      bytes);
+  return size;
 }
 
 bool Stamp(const std::string& path, DosDateTime stamp) {
@@ -88,20 +119,26 @@ struct Extractor {
     ++faults;
   }
 
-  // Writes one record's content to its host path; the stamp only when it is whole.
+  // Writes one record's blocks to its host path; the stamp only when it is whole.
   void Write(const WalkedItem& item, const std::string& label, const std::string& path,
-             const std::string& content) {
+             const std::vector<WalkedBlock>& blocks) {
     if (!written.insert(Folded(path)).second)
       d.Warning(label + ": overwrites an earlier record of that name");
     if (std::optional<std::string> problem = OutputProblem(path, {package.identity}, {"package"}))
       return Error(label + ": '" + path + "' not written: " + *problem);
     std::string why;
-    if (!WriteWholeFile(path, content.data(), content.size(), why))
-      return Error(label + ": cannot write '" + path + "' whole (" + why +
-                   "); nothing is left of it");
+    StreamedFile out;
+    const auto cannot_write = [&] {
+      Error(label + ": cannot write '" + path + "' whole (" + why + "); nothing is left of it");
+    };
+    if (!out.Open(path, why)) return cannot_write();
+    const uint64_t size = StreamRecord(
+        blocks, package.bytes,
+        [&](const std::vector<uint8_t>& bytes) { return out.Append(bytes.data(), bytes.size()); });
+    if (!out.Close(why)) return cannot_write();
     if (item.cut) {
       return Error(label + ": the package ends inside it; '" + path + "' holds its first " +
-                   std::to_string(content.size()) + " bytes only and has no stamp");
+                   std::to_string(size) + " bytes only and has no stamp");
     }
     if (!Stamp(path, item.stamp)) Error(label + ": cannot stamp '" + path + "'");
   }
@@ -118,17 +155,21 @@ struct Extractor {
       return;
     }
     if (console && !command.console) return;
-    std::string content;
-    if (std::optional<std::string> fault = ExpandRecord(item, content))
+    const std::vector<WalkedBlock> blocks = WholeBlocks(item);
+    if (std::optional<std::string> fault = RecordFault(blocks, package.bytes))
       return Error(label + ": " + *fault + "; not extracted");
     if (console) {
-      fwrite(content.data(), 1, content.size(), stdout);
+      const uint64_t size =
+          StreamRecord(blocks, package.bytes, [](const std::vector<uint8_t>& bytes) {
+            fwrite(bytes.data(), 1, bytes.size(), stdout);
+            return true;
+          });
       if (item.cut)
-        Error(label + ": the package ends inside it; only its first " +
-              std::to_string(content.size()) + " bytes are shown");
+        Error(label + ": the package ends inside it; only its first " + std::to_string(size) +
+              " bytes are shown");
       return;
     }
-    Write(item, label, PreparePath(command.directory, parts), content);
+    Write(item, label, PreparePath(command.directory, parts), blocks);
   }
 };
 

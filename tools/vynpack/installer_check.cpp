@@ -32,7 +32,7 @@ FileCheck CheckSeal(const WalkedPackage& p, const SealFields& seal) {
                                             std::to_string(have) + " bytes, the seal says " +
                                             std::to_string(seal.length)};
   }
-  const uint32_t crc = startup::Crc32(0, p.bytes.data() + p.start, have);
+  const uint32_t crc = PackageCrc32(p.bytes, p.start);
   if (crc != seal.crc) {
     return {FileVerdict::kSealMismatch, "the installer is damaged: the package's CRC-32 is " +
                                             HexCrc(crc) + ", the seal says " + HexCrc(seal.crc)};

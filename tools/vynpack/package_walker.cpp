@@ -2,6 +2,10 @@
 // byte is zero), and the checks and expansion of one block with the installer's messages.
 #include "package_walker.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "codec/bit_writer.h"
 #include "codec/block_encoder.h"
 #include "codec/block_format.h"
@@ -15,7 +19,7 @@ namespace vyn::pack {
 namespace {
 
 struct Cursor {
-  const std::vector<uint8_t>& bytes;
+  const PackageBytes& bytes;
   uint64_t at;
 
   bool Has(uint64_t count) const { return at <= bytes.size() && bytes.size() - at >= count; }
@@ -57,14 +61,13 @@ void WalkRecord(Cursor& c, WalkedItem& item) {
     if (!block.cut) block.stored = c.bytes.data() + c.at;
     c.at = block.cut ? c.bytes.size() : c.at + block.header.stored_length;
     item.blocks.push_back(block);
+    c.bytes.ReleaseBefore(c.at);
     if (block.cut) break;
   }
   item.cut = true;
 }
 
-}  // namespace
-
-WalkedPackage WalkPackageBytes(std::vector<uint8_t> bytes) {
+WalkedPackage WalkPackage(PackageBytes bytes) {
   WalkedPackage package;
   package.bytes = std::move(bytes);
   package.start = startup::FindPackageStartInMemory(package.bytes.data(), package.bytes.size());
@@ -88,7 +91,32 @@ WalkedPackage WalkPackageBytes(std::vector<uint8_t> bytes) {
   return package;
 }
 
+// A large regular file walked through a mapping; empty for anything else, which is read
+// whole (and whose faults are named) by ReadInputFile.
+std::optional<WalkedPackage> WalkMappedFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  std::optional<PackageBytes> bytes;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      static_cast<uint64_t>(info.st_size) >= kMapFilesFrom) {
+    bytes = PackageBytes::Map(fd, static_cast<size_t>(info.st_size));
+  }
+  close(fd);
+  if (!bytes) return std::nullopt;
+  WalkedPackage package = WalkPackage(std::move(*bytes));
+  package.identity = {info.st_dev, info.st_ino};
+  return package;
+}
+
+}  // namespace
+
+WalkedPackage WalkPackageBytes(std::vector<uint8_t> bytes) {
+  return WalkPackage(PackageBytes(std::move(bytes)));
+}
+
 std::optional<WalkedPackage> WalkPackageFile(const std::string& path, std::string& error) {
+  if (std::optional<WalkedPackage> mapped = WalkMappedFile(path)) return mapped;
   std::optional<InputFile> file = ReadInputFile(path, error);
   if (!file) return std::nullopt;
   WalkedPackage package = WalkPackageBytes(std::move(file->bytes));

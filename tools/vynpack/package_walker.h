@@ -11,6 +11,7 @@
 
 #include "extract/file_record_layout.h"
 #include "host_files.h"
+#include "package_bytes.h"
 
 namespace vyn::pack {
 
@@ -33,8 +34,8 @@ struct WalkedItem {
 };
 
 struct WalkedPackage {
-  std::vector<uint8_t> bytes;  // the whole file
-  uint64_t start = 0;          // the package start
+  PackageBytes bytes;  // the whole file
+  uint64_t start = 0;  // the package start
   std::vector<WalkedItem> items;
   bool explicit_end = false;  // an OP_END word stands in the data
   uint64_t after_end = 0;     // bytes behind that OP_END

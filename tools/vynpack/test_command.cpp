@@ -4,6 +4,7 @@
 // fault of the stream itself (a word outside the table, a cut operand, no END).
 #include <cstdio>
 
+#include "block_expander.h"
 #include "commands.h"
 #include "installer_check.h"
 #include "script/opcodes.h"
@@ -11,15 +12,20 @@
 namespace vyn::pack {
 namespace {
 
-// The first fault of a file record, or empty.
-std::string RecordFault(const WalkedItem& item) {
-  std::vector<uint8_t> expanded;
-  for (size_t b = 0; b < item.blocks.size(); ++b) {
-    if (std::optional<std::string> fault = ExpandBlock(item.blocks[b], expanded)) {
-      return "block " + std::to_string(b + 1) + " at offset " +
-             std::to_string(item.blocks[b].offset) + ": " + *fault;
-    }
-  }
+// The first fault of a file record, or empty. The blocks are expanded in parallel and
+// looked at in order; none after the first fault is looked at.
+std::string RecordFault(const WalkedItem& item, const PackageBytes& bytes) {
+  std::string fault;
+  ExpandInOrder(
+      item.blocks, ExpandJobs(),
+      [&](size_t b, const std::optional<std::string>& block_fault, const std::vector<uint8_t>&) {
+        if (!block_fault) return true;
+        fault = "block " + std::to_string(b + 1) + " at offset " +
+                std::to_string(item.blocks[b].offset) + ": " + *block_fault;
+        return false;
+      },
+      bytes);
+  if (!fault.empty()) return fault;
   return item.cut ? "the package ends inside the record" : "";
 }
 
@@ -53,7 +59,7 @@ int RunTest(const std::string& path) {
     const WalkedItem& item = package->items[i];
     if (!item.known || item.opcode != script::OP_FILE) continue;
     ++files;
-    const std::string fault = RecordFault(item);
+    const std::string fault = RecordFault(item, package->bytes);
     printf("%s: %s\n", item.operand.c_str(), fault.empty() ? "ok" : fault.c_str());
     faults += fault.empty() ? 0 : 1;
   }
