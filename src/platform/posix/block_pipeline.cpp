@@ -1,8 +1,9 @@
 // The block pipeline on POSIX: the calling thread reads blocks into a ring of slots and
 // commits them in order; worker threads, started as blocks wait for them, expand each
-// block on its own. VYN_THREADS sets the number of workers (1 keeps the single-threaded
-// loop); by default it is the number of processors the process may run on. At most
-// kMaxWorkers workers and two slots per worker bound the memory whatever the record's size.
+// block on its own, and the calling thread expands one itself when its turn comes first.
+// VYN_THREADS sets the number of workers (1 keeps the single-threaded loop); by default it is the
+// number of processors the process may run on. At most kMaxWorkers workers and two slots per worker
+// bound the memory whatever the record's size.
 #include "platform/block_pipeline.h"
 
 #include <pthread.h>
@@ -44,7 +45,7 @@ struct Pipeline {
   bool expanded[kMaxWorkers * kSlotsPerWorker];
   unsigned slot_count;
   pthread_t workers[kMaxWorkers];
-  void* work_areas[kMaxWorkers];
+  void* work_areas[kMaxWorkers + 1];  // the last one the calling thread's
   unsigned work_areas_taken = 0;
   unsigned worker_limit;
   unsigned started = 0;
@@ -80,9 +81,11 @@ void* Work(void* argument) {
   return nullptr;
 }
 
-// Under the lock: a worker for a block that has just been queued, unless one is idle.
+// Under the lock: one more worker when two blocks or more wait and no worker is idle. A
+// single block waiting is left to the calling thread, which expands a block no worker has
+// taken when its turn to be committed comes, so a record of one block starts no thread.
 void StartWorkerIfNeeded(Pipeline& p) {
-  if (p.idle > 0 || p.started == p.worker_limit) return;
+  if (p.idle > 0 || p.started == p.worker_limit || p.claimable - p.next_claim < 2) return;
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   pthread_attr_setstacksize(&attributes, kWorkerStack);
@@ -119,6 +122,13 @@ void CommitInOrder(Pipeline& p) {
     if (committed == p.read) return;
     const unsigned s = committed % p.slot_count;
     pthread_mutex_lock(&p.mutex);
+    if (!p.expanded[s] && p.next_claim == committed) {  // no worker has taken it
+      ++p.next_claim;
+      pthread_mutex_unlock(&p.mutex);
+      p.stages->expand(p.slots[s], p.work_areas[p.worker_limit]);
+      pthread_mutex_lock(&p.mutex);
+      p.expanded[s] = true;
+    }
     while (!p.expanded[s]) pthread_cond_wait(&p.finished, &p.mutex);
     p.expanded[s] = false;
     pthread_mutex_unlock(&p.mutex);
@@ -162,26 +172,21 @@ bool RunBlockPipeline(const BlockStages& stages) {
     p.slots[s].output = static_cast<uint8_t*>(AllocateZeroed(stages.output_size));
     allocated = allocated && p.slots[s].input && p.slots[s].output;
   }
-  for (unsigned w = 0; w < workers; ++w) {
+  for (unsigned w = 0; w <= workers; ++w) {
     p.work_areas[w] = AllocateZeroed(stages.work_size);
     allocated = allocated && p.work_areas[w];
   }
   if (!g_hook_registered) AtProgramExit(StopRunningWorkers);
   g_hook_registered = true;
   g_running = &p;
-  pthread_mutex_lock(&p.mutex);
-  if (allocated) StartWorkerIfNeeded(p);
-  const bool running = p.started > 0;
-  pthread_mutex_unlock(&p.mutex);
-  if (running) CommitInOrder(p);
+  if (allocated) CommitInOrder(p);
   StopWorkers(p);
   g_running = nullptr;
-  for (unsigned w = workers; w-- > 0;) Release(p.work_areas[w]);
+  for (unsigned w = workers + 1; w-- > 0;) Release(p.work_areas[w]);
   for (unsigned s = p.slot_count; s-- > 0;) {
     Release(p.slots[s].output);
     ReleaseInputBuffer(p.slots[s].input);
   }
-  if (allocated && !running) return RunBlocksInOrder(stages);
   return allocated;
 }
 
