@@ -155,6 +155,36 @@ void StopRunningWorkers() {
   if (g_running != nullptr) StopWorkers(*g_running);
 }
 
+// The slots' buffers and the work areas, kept from one record to the next: a record
+// allocates none after the first, and the memory stays the pages already touched.
+struct KeptBuffers {
+  InputBuffer inputs[kMaxWorkers * kSlotsPerWorker];
+  uint8_t* outputs[kMaxWorkers * kSlotsPerWorker];
+  void* work_areas[kMaxWorkers + 1];
+  unsigned slots = 0;
+  unsigned areas = 0;
+};
+KeptBuffers g_buffers;
+
+// At least `slots` slot buffers and `areas` work areas; false when memory runs out.
+bool KeepBuffers(const BlockStages& stages, unsigned slots, unsigned areas) {
+  KeptBuffers& b = g_buffers;
+  for (; b.slots < slots; ++b.slots) {
+    b.inputs[b.slots] = AllocateInputBuffer(stages.input_size);
+    b.outputs[b.slots] = static_cast<uint8_t*>(AllocateZeroed(stages.output_size));
+    if (!b.inputs[b.slots] || !b.outputs[b.slots]) {
+      ReleaseInputBuffer(b.inputs[b.slots]);
+      Release(b.outputs[b.slots]);
+      return false;
+    }
+  }
+  for (; b.areas < areas; ++b.areas) {
+    b.work_areas[b.areas] = AllocateZeroed(stages.work_size);
+    if (!b.work_areas[b.areas]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool RunBlockPipeline(const BlockStages& stages) {
@@ -164,30 +194,21 @@ bool RunBlockPipeline(const BlockStages& stages) {
   p.stages = &stages;
   p.worker_limit = workers;
   p.slot_count = workers * kSlotsPerWorker;
-  bool allocated = true;
+  if (!KeepBuffers(stages, p.slot_count, workers + 1)) return false;
   for (unsigned s = 0; s < p.slot_count; ++s) {
     p.slots[s] = BlockSlot{};
+    p.slots[s].input = g_buffers.inputs[s];
+    p.slots[s].output = g_buffers.outputs[s];
     p.expanded[s] = false;
-    p.slots[s].input = AllocateInputBuffer(stages.input_size);
-    p.slots[s].output = static_cast<uint8_t*>(AllocateZeroed(stages.output_size));
-    allocated = allocated && p.slots[s].input && p.slots[s].output;
   }
-  for (unsigned w = 0; w <= workers; ++w) {
-    p.work_areas[w] = AllocateZeroed(stages.work_size);
-    allocated = allocated && p.work_areas[w];
-  }
+  for (unsigned w = 0; w <= workers; ++w) p.work_areas[w] = g_buffers.work_areas[w];
   if (!g_hook_registered) AtProgramExit(StopRunningWorkers);
   g_hook_registered = true;
   g_running = &p;
-  if (allocated) CommitInOrder(p);
+  CommitInOrder(p);
   StopWorkers(p);
   g_running = nullptr;
-  for (unsigned w = workers + 1; w-- > 0;) Release(p.work_areas[w]);
-  for (unsigned s = p.slot_count; s-- > 0;) {
-    Release(p.slots[s].output);
-    ReleaseInputBuffer(p.slots[s].input);
-  }
-  return allocated;
+  return true;
 }
 
 }  // namespace vyn::platform
