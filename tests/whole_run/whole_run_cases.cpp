@@ -69,6 +69,17 @@ const std::string kFirstFileRun = "\nCreating C:\\APP\\A.TXT..\n\n";
 
 }  // namespace
 
+// Each "\n" without a CR before it as "\r\n": the installer's line ends as a DOS program
+// prints them (a CR LF in the expected text is data, the same on both).
+std::string WithDosLineEnds(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    if (ch == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
+    out += ch;
+  }
+  return out;
+}
+
 long StampSeconds() {
   return UtcSeconds(1994, 6, 15, 12, 30, 0);
 }

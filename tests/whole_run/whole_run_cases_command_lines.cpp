@@ -102,6 +102,19 @@ void AddInputCases(std::vector<WholeRunCase>& c) {
                      return Lines({"INPUT A,def", "INPUT B", "ECHO [%A%][%B%]"});
                    },
                .out = "[def][%B%]\n\n"});
+  c.push_back({.name = "ALongAnswerIsCutSoTheEntryFits",
+               .package =
+                   [] {
+                     return Lines({"INPUT ab", "DOS SET"});
+                   },
+               .input = std::string(600, 'x') + "\n",
+               .out = kLinuxVariables + std::string("ISDIR_=\\\nISDIR=\\\nISDSK=C:\nAB=") +
+                      std::string(508, 'x') + "\n\n",
+               .on_dos = OnDos::kDiffers,
+               .dos_reason = kOwnEnvironment,
+               .dos_out = kDosBoxVariables +
+                          std::string("ISDIR_=\\\r\nISDIR=\\\r\nISDSK=C:\r\nAB=") +
+                          std::string(508, 'x') + "\r\n\r\n"});
   c.push_back({.name = "InputWithAnEmptyNameReadsNothing",
                .package =
                    [] {

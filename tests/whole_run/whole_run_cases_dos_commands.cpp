@@ -9,9 +9,19 @@
 namespace vyn::testing {
 namespace {
 
+// DOSBox's command interpreter, which the DOS stub runs, is not the built-in one of Linux.
 const char kOwnTexts[] =
-    "the command interpreter of DOS (DOSBox's) words its messages and copy reports its own "
-    "way; the installer hands it the same lines";
+    "DOSBox's command interpreter words its messages and copy reports its own way; the "
+    "installer hands it the same lines";
+const char kNoBlankBeforeRedirection[] =
+    "DOSBox's command interpreter drops the blank in front of a > redirection, which the "
+    "built-in interpreter of Linux writes as DOS does";
+
+// The installer's variables as SET lists them after Destination(), INPUT answer and
+// INPUT my dir,x (a name with a blank).
+const char kInstallerVariables[] =
+    "ISDIR_=\\\nISDIR=\\\nISDSK=C:\nIDDSK=C:\nID=C:\\APP\nID_=C:\\APP\\\nIDDIR_=\\APP\\\n"
+    "IDDIR=\\APP\nANSWER=yes\nMY DIR=x\n";
 
 void AddStateCases(std::vector<WholeRunCase>& c) {
   c.push_back({.name = "ACommandsChangeOfDirectoryStaysInForce",
@@ -23,6 +33,19 @@ void AddStateCases(std::vector<WholeRunCase>& c) {
                    },
                .out = "C:\\SUB\n\nCreating REL.TXT.\nC:\\\n\nCreating TOP.TXT\n\n",
                .files = {{"SUB/REL.TXT", "x\r\n"}, {"TOP.TXT", ""}}});
+  c.push_back({.name = "ACommandsChangeOfDriveStaysInForce",
+               .package =
+                   [] {
+                     return Lines({"DOS d:", "DOS MD SUB", "DOS cd sub", "DOS CD", "CREATE REL.TXT",
+                                   "WRITE x", "CLOSE", "DOS C:", "DOS CD"});
+                   },
+               .env = {{"VYN_DRIVE_D", "$C/DDRIVE"}},
+               .folders = {"DDRIVE"},
+               .out = "D:\\SUB\n\nCreating REL.TXT.\nC:\\\n\n",
+               .files = {{"DDRIVE/SUB/REL.TXT", "x\r\n"}},
+               .on_dos = OnDos::kNotOnDos,
+               .dos_reason = "drive D: is a host folder mapped through VYN_DRIVE_D on Linux; in "
+                             "the DOSBox run D: is the harness's own drive"});
   c.push_back({.name = "ASetLastsForItsCommandOnly",
                .package =
                    [] {
@@ -54,7 +77,10 @@ void AddFileCommandCases(std::vector<WholeRunCase>& c) {
                  {"DISK1/B.TXT", "beta"},
                  {"DISK1/C.DOC", "gamma"},
                  {"APP/A.TXT", "alpha"},
-                 {"APP/B.TXT", "beta"}}});
+                 {"APP/B.TXT", "beta"}},
+       .on_dos = OnDos::kDiffers,
+       .dos_reason = kOwnTexts,
+       .dos_out = " A.TXT\r\n B.TXT\r\n   2 File(s) copied.\r\n\r\n"});
   c.push_back(
       {.name = "EchoRedirectionWritesAndAppendsDosLines",
        .package =
@@ -64,7 +90,11 @@ void AddFileCommandCases(std::vector<WholeRunCase>& c) {
            },
        .before = {{"CONFIG.SYS", "FILES=20\r\n"}},
        .out = "\n",
-       .files = {{"CONFIG.SYS", "FILES=20\r\nDEVICE=C:\\X.SYS\r\n"}, {"NEW.TXT", "new \r\n\r\n"}}});
+       .files = {{"CONFIG.SYS", "FILES=20\r\nDEVICE=C:\\X.SYS\r\n"}, {"NEW.TXT", "new \r\n\r\n"}},
+       .on_dos = OnDos::kDiffers,
+       .dos_reason = kNoBlankBeforeRedirection,
+       .dos_files = {
+           {{"CONFIG.SYS", "FILES=20\r\nDEVICE=C:\\X.SYS\r\n"}, {"NEW.TXT", "new\r\n\r\n"}}}});
   c.push_back({.name = "FileCommandsWithWildcards",
                .package =
                    [] {
@@ -77,7 +107,13 @@ void AddFileCommandCases(std::vector<WholeRunCase>& c) {
                       "Invalid path, not directory,\nor directory not empty\n\n",
                .files = {{"B.BAK", "b\x1Ahidden"}, {"KEEP.DOC", "k"}},
                .on_dos = OnDos::kDiffers,
-               .dos_reason = kOwnTexts});
+               .dos_reason = "DOSBox's command interpreter renames without wildcards and deletes "
+                             "no folder's files by the folder's name, so B.TXT keeps its name "
+                             "and X stays",
+               .dos_out = "This is a simple version of the command, no wildcards allowed!\r\n"
+                          "File B.BAK not found.\r\n KEEP.DOC\r\n   1 File(s) copied.\r\n"
+                          "Unable to remove: X.\r\nUnable to remove: X.\r\n\r\n",
+               .dos_files = {{{"B.TXT", "b\x1Ahidden"}, {"KEEP.DOC", "k"}, {"X/KEEP.DOC", "k"}}}});
   c.push_back({.name = "NothingLeavesTheDriveRootInACommand",
                .package =
                    [] {
@@ -89,7 +125,10 @@ void AddFileCommandCases(std::vector<WholeRunCase>& c) {
                .files = {{"A.TXT", "a"}, {"X", "a"}, {"R.TXT", "x \r\n"}},
                .empty_folders = {"ESC"},
                .on_dos = OnDos::kDiffers,
-               .dos_reason = kOwnTexts});
+               .dos_reason = "DOSBox's command interpreter reports a copy its own way and drops "
+                             "the blank in front of a > redirection",
+               .dos_out = "C:\\\r\n A.TXT\r\n   1 File(s) copied.\r\n\r\n",
+               .dos_files = {{{"A.TXT", "a"}, {"X", "a"}, {"R.TXT", "x\r\n"}}}});
   c.push_back({.name = "CommandErrorsAreReportedByTheInterpreterOnly",
                .package =
                    [] {
@@ -110,7 +149,19 @@ void AddFileCommandCases(std::vector<WholeRunCase>& c) {
                       "Invalid path, not directory,\nor directory not empty\n\n",
                .files = {{"A.TXT", "a"}},
                .on_dos = OnDos::kDiffers,
-               .dos_reason = kOwnTexts});
+               .dos_reason = "DOSBox's command interpreter words its messages its own way, copies "
+                             "A.TXT onto itself (leaving it empty) and renames it to ..\\B, "
+                             "which at the root is C:\\B",
+               .dos_out = "Illegal command: FORMAT.\r\nIllegal command: C:\\GAME.EXE.\r\n"
+                          "Unable to change to: NOPE.\r\nUnable to change to: A.TXT.\r\n"
+                          "Drive Q does not exist!\r\nYou must \x1B[31mmount\x1B[0m it first. "
+                          "Type \x1B[1;33mintro\x1B[0m or \x1B[1;33mintro mount\x1B[0m for more "
+                          "information.\r\nUnable to change to: Q:\\.\r\n"
+                          "Unable to delete: NONE.*.\r\nFile NONE not found.\r\n"
+                          "File NONE not found.\r\n A.TXT\r\n   1 File(s) copied.\r\n"
+                          "The syntax of the command is incorrect.\r\nUnable to make: .\r\n"
+                          "Unable to remove: \\.\r\n\r\n",
+               .dos_files = {{{"B", ""}}}});
   c.push_back({.name = "ACommandSeesTheInstallationVariablesAndInputResults",
                .package =
                    [] {
@@ -119,14 +170,11 @@ void AddFileCommandCases(std::vector<WholeRunCase>& c) {
                      return p;
                    },
                .input = "yes\n\n",
-               .out = "PATH=/usr/bin:/bin\nTZ=UTC\nLANG=C\nISDIR_=\\\nISDIR=\\\nISDSK=C:\n"
-                      "IDDSK=C:\nID=C:\\APP\nID_=C:\\APP\\\nIDDIR_=\\APP\\\nIDDIR=\\APP\n"
-                      "ANSWER=yes\nMY DIR=x\n\n",
+               .out = kLinuxVariables + std::string(kInstallerVariables) + "\n",
                .empty_folders = {"APP"},
                .on_dos = OnDos::kDiffers,
-               .dos_reason = "DOS's environment holds DOSBox's own COMSPEC and PATH besides the "
-                             "installer's variables, where Linux holds the run's PATH, TZ and "
-                             "LANG"});
+               .dos_reason = kOwnEnvironment,
+               .dos_out = kDosBoxVariables + WithDosLineEnds(kInstallerVariables) + "\r\n"});
 }
 
 }  // namespace

@@ -79,7 +79,11 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                      return p;
                    },
                .out = "\nCreating CON.TXT..\n\n",
-               .files = {{"CON.TXT", "x", StampSeconds()}}});
+               .files = {{"CON.TXT", "x", StampSeconds()}},
+               .on_dos = OnDos::kDiffers,
+               .dos_reason = "DOS takes a device name with any extension for the device: CON.TXT "
+                             "is the console there, so its byte reaches the screen, not a file",
+               .dos_files = std::vector<ExpectedFile>{}});
   c.push_back({.name = "CompressedBlocksOfEveryMethodInstall",
                .package =
                    [] {

@@ -146,6 +146,12 @@ void AddSealCases(std::vector<WholeRunCase>& c) {
                .exit_code = 255,
                .sealed = true,
                .flip = static_cast<long>(whole - 1)});
+  c.push_back({.name = "ASealedInstallerCutInsideItsProgramImageIsRefused",
+               .package = TwoFiles,
+               .err = kIncomplete,
+               .exit_code = 255,
+               .sealed = true,
+               .cut = whole + 10});
   c.push_back({.name = "ListingAlsoChecksTheSeal",
                .package = TwoFiles,
                .args = {"/V"},

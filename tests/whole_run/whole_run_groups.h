@@ -21,6 +21,15 @@ PackageWriter Lines(const std::vector<std::string>& lines);
 inline constexpr char kShowDestination[] =
     "ECHO dsk=%IDDSK% dir=%IDDIR% dir_=%IDDIR_% id=%ID% id_=%ID_%";
 
+// What a SET command lists before the installer's own variables: the run's environment
+// on Linux, DOSBox's own on DOS.
+inline constexpr char kLinuxVariables[] = "PATH=/usr/bin:/bin\nTZ=UTC\nLANG=C\n";
+inline constexpr char kDosBoxVariables[] =
+    "PATH=Z:\\\r\nCOMSPEC=Z:\\COMMAND.COM\r\nBLASTER=A220 I7 D1 H5 T6\r\n";
+inline constexpr char kOwnEnvironment[] =
+    "DOS's environment holds DOSBox's own COMSPEC, PATH and BLASTER besides the installer's "
+    "variables, where Linux holds the run's PATH, TZ and LANG";
+
 std::vector<WholeRunCase> CoreCases();
 std::vector<WholeRunCase> RunLoopCases();
 std::vector<WholeRunCase> QuestionCases();

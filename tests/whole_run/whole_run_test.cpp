@@ -45,17 +45,6 @@ std::string Installer(const std::string& stub_path, const WholeRunCase& c) {
   return installer;
 }
 
-// Each "\n" without a CR before it as "\r\n": the installer's line ends as a DOS program
-// prints them (a CR LF in the expected text is data, the same on both).
-std::string WithDosLineEnds(const std::string& text) {
-  std::string out;
-  for (char ch : text) {
-    if (ch == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
-    out += ch;
-  }
-  return out;
-}
-
 void ExpectStreams(const WholeRunCase& c, const std::string& out, const std::string& err,
                    const std::string& expected_out, const std::string& expected_err) {
   EXPECT_EQ(out, expected_out);
