@@ -313,7 +313,7 @@ const std::vector<WholeRunCase>& WholeRunCases() {
   static const std::vector<WholeRunCase> cases = [] {
     std::vector<WholeRunCase> all;
     for (auto group : {CoreCases, RunLoopCases, QuestionCases, ListingCases, VariableCases,
-                       ExtractionCases, CommandLineCases, DosCommandCases}) {
+                       ExtractionCases, CommandLineCases, DosCommandCases, HostOnlyCases}) {
       for (WholeRunCase& c : group()) all.push_back(std::move(c));
     }
     return all;

@@ -55,9 +55,14 @@ struct WholeRunCase {
   std::string append = {};
   long flip = -1;
   // Host-only preparations (cases that do not run on DOS): files of `before` made
-  // read-only, and C:-relative names made symbolic links to host paths.
+  // read-only, C:-relative names made symbolic links to host paths, a pseudo-terminal for
+  // standard input and output (for each step, wait for its first text, then send its
+  // second; an empty second sends SIGTERM), standard descriptors closed at the start.
   std::vector<std::string> read_only = {};
   Variables links = {};
+  bool on_terminal = false;
+  Variables terminal_steps = {};
+  std::vector<int> closed = {};
 };
 
 const std::vector<WholeRunCase>& WholeRunCases();

@@ -38,5 +38,6 @@ std::vector<WholeRunCase> VariableCases();
 std::vector<WholeRunCase> ExtractionCases();
 std::vector<WholeRunCase> CommandLineCases();
 std::vector<WholeRunCase> DosCommandCases();
+std::vector<WholeRunCase> HostOnlyCases();
 
 }  // namespace vyn::testing

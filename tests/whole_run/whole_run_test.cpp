@@ -142,7 +142,12 @@ TEST_P(LinuxStubTest, RunsAsTheTableSays) {
     options.cwd = work + "/" + c.start;
     options.env.push_back("VYN_DRIVE_C=" + work);
   }
-  const RunResult run = RunProgram(program, options);
+  options.closed = c.closed;
+  const RunResult run = c.on_terminal ? RunOnTerminal(program, options, c.terminal_steps)
+                                      : RunProgram(program, options);
+  if (c.on_terminal) {
+    EXPECT_TRUE(run.terminal_restored);
+  }
   ExpectStreams(c, run.out, run.err, c.out, c.err);
   EXPECT_EQ(run.exit_code, c.exit_code);
   const Tree after = TreeBelow(work);
