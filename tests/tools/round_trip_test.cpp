@@ -56,6 +56,36 @@ TEST_F(RoundTripTest, ListingEqualsTheInstallersOwn) {
   EXPECT_EQ(listed.err, "");
 }
 
+TEST_F(RoundTripTest, VerboseListingHasStampsMethodsRatiosAndTotals) {
+  ASSERT_EQ(Build("SETUP", {"--method", "2"}).exit_code, 0);
+  // The stored size of BIG.TXT from the plain listing: "BIG.TXT      <expanded> (<stored>)".
+  const std::string plain = RunVynpack(dir.path, {"list", "SETUP"}).out;
+  const size_t open = plain.find('(', plain.find("BIG.TXT"));
+  const unsigned long stored = std::stoul(plain.substr(open + 1));
+  const unsigned long expanded = big.size();
+  const auto percent = [](unsigned long length, unsigned long size) {
+    return std::to_string((100 * (length - size) + length / 2) / length) + "%";
+  };
+  char big_line[120], total_line[120];
+  snprintf(big_line, sizeof big_line, "%8lu  LZ-2    %8lu  %4s  1994-06-15 12:30:00  BIG.TXT\n",
+           expanded, stored, percent(expanded, stored).c_str());
+  const unsigned long total = expanded + 19 + 19;
+  snprintf(total_line, sizeof total_line,
+           "%8lu          %8lu  %4s                        4 files\n", total, stored + 19 + 19,
+           percent(total, stored + 38).c_str());
+  RunResult r = RunVynpack(dir.path, {"list", "-v", "SETUP"});
+  EXPECT_EQ(r.out,
+            "  Length  Method      Size  Cmpr  Date       Time      Name\n"
+            "--------  ------  --------  ----  ---------- --------  ----\n"
+            "      19  Stored        19    0%  2000-01-01 00:00:00  CON\n" +
+                std::string(big_line) +
+                "       0  Stored         0    0%  2010-10-10 10:10:10  EMPTY.TXT\n"
+                "      19  Stored        19    0%  2107-12-31 23:59:58  HELLO.TXT\n"
+                "--------          --------  ----                        -------\n" +
+                total_line);
+  EXPECT_EQ(RunVynpack(dir.path, {"list", "--long", "SETUP"}).out, r.out);
+}
+
 struct MethodCase {
   const char* option;
   int method_code;  // of every compressed block; 0 when all are raw

@@ -7,6 +7,7 @@
 
 #include "codec/block_encoder.h"
 #include "installer_fixture.h"
+#include "startup/messages.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
@@ -68,17 +69,6 @@ PackageWriter CommandLines() {
 const std::string kFirstFileRun = "\nCreating C:\\APP\\A.TXT..\n\n";
 
 }  // namespace
-
-// Each "\n" without a CR before it as "\r\n": the installer's line ends as a DOS program
-// prints them (a CR LF in the expected text is data, the same on both).
-std::string WithDosLineEnds(const std::string& text) {
-  std::string out;
-  for (char ch : text) {
-    if (ch == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
-    out += ch;
-  }
-  return out;
-}
 
 long StampSeconds() {
   return UtcSeconds(1994, 6, 15, 12, 30, 0);
@@ -306,6 +296,22 @@ std::vector<WholeRunCase> CoreCases() {
                .out = kFirstFileRun,
                .files = {{"APP/A.TXT", "first file\r\n", kStamp}},
                .sealed = true});
+  c.push_back(
+      {.name = "YesSwitchAnswersEveryQuestionWithoutInput",
+       .package = QuestionsAndSections,
+       .args = {"/d", "/y"},
+       .input = "nn",
+       .out = "Continue [Y/N] Y\n[Y/N] Y\n\nCreating C:\\APP\\DOCS.TXT..\n"
+              "\nCreating C:\\APP\\MAIN.TXT..\n\n",
+       .files = {{"APP/DOCS.TXT", "docs\r\n", kStamp}, {"APP/MAIN.TXT", "main\r\n", kStamp}}});
+  for (const char* help : {"/?", "-h", "--HELP"}) {
+    c.push_back({.name = help[1] == '?'   ? "UsageForSlashQuestionMark"
+                         : help[1] == 'h' ? "UsageForDashH"
+                                          : "UsageForDashDashHelp",
+                 .package = OneFile,
+                 .args = {"/V", help},
+                 .out = text::kUsage});
+  }
   return c;
 }
 

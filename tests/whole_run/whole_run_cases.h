@@ -67,8 +67,4 @@ struct WholeRunCase {
 
 const std::vector<WholeRunCase>& WholeRunCases();
 
-// Each "\n" without a CR before it as "\r\n": the installer's line ends as a DOS program
-// prints them.
-std::string WithDosLineEnds(const std::string& text);
-
 }  // namespace vyn::testing

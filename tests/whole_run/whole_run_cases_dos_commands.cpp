@@ -4,6 +4,7 @@
 // not run. Where DOS's own interpreter prints other texts, the case says so.
 #include <string>
 
+#include "dos_text.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {

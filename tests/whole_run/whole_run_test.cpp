@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "dos_text.h"
 #include "dosbox_run.h"
 #include "installer_run.h"
 #include "startup/seal.h"

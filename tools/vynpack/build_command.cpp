@@ -53,18 +53,27 @@ std::optional<Stub> LoadStub(const BuildCommand& command, BuildInputs& inputs) {
 
 int RunBuild(const BuildCommand& command) {
   Diagnostics script_messages(command.script);
-  std::string error;
-  const std::optional<InputFile> script_file = ReadInputFile(command.script, error);
-  if (!script_file) {
-    script_messages.Error(error);
-    return kExitUsage;
+  BuildInputs inputs;
+  std::optional<std::string> text = command.script_text;
+  if (command.script_text.empty()) {
+    std::string error;
+    const std::optional<InputFile> script_file = ReadInputFile(command.script, error);
+    if (!script_file) {
+      script_messages.Error(error);
+      return kExitUsage;
+    }
+    inputs = {{script_file->identity}, {"script"}};
+    const std::string_view bytes(reinterpret_cast<const char*>(script_file->bytes.data()),
+                                 script_file->bytes.size());
+    text = ScriptTextAsUtf8(bytes, command.encoding, script_messages);
+    if (!text) return kExitUsage;
   }
-  const Script script =
-      ParseScriptText(std::string(script_file->bytes.begin(), script_file->bytes.end()),
-                      command.script, script_messages);
+  Script script =
+      ParseScriptText(*text, command.script_text.empty() ? command.script : "./", script_messages);
+  if (script_messages.errors() == 0) ExpandTrees(script, script_messages);
   if (script_messages.errors() == 0) CheckScript(script, script_messages);
+  if (script_messages.errors() == 0) AddFolderLines(script, script_messages);
   if (script_messages.errors() != 0) return kExitUsage;
-  BuildInputs inputs{{script_file->identity}, {"script"}};
   Stub stub;
   if (!command.package_only) {
     std::optional<Stub> loaded = LoadStub(command, inputs);

@@ -23,8 +23,6 @@ namespace {
 
 constexpr char kScriptName[] = "setup.vyn";
 constexpr char kPayloadFolder[] = "files";
-constexpr int kFirstMethodCode = 4;
-constexpr int kMethodCodeMask = 7;
 constexpr int kKeywordWidth = 13;
 constexpr size_t kMaxNameBytes = 255;  // of one path component on the usual hosts
 constexpr size_t kSuffixBytes = 10;    // "~" and eight hex digits of the name's CRC-32
@@ -56,22 +54,6 @@ std::string QuoteText(const std::string& bytes, const CodePage& page) {
   return out.empty() ? "\"\"" : out;
 }
 
-// METHOD of a record, when its blocks tell it.
-std::optional<int> RecordMethod(const WalkedItem& item) {
-  std::optional<int> method;
-  bool raw_only = !item.blocks.empty();
-  for (const WalkedBlock& b : item.blocks) {
-    if (b.cut || b.header.stored_length == b.header.expanded_length || b.header.stored_length == 0)
-      continue;
-    raw_only = false;
-    const int m = (b.stored[0] & kMethodCodeMask) - kFirstMethodCode;
-    if (method && *method != m) return codec::kMethodAuto;
-    method = m;
-  }
-  if (raw_only) return codec::kMethodRaw;
-  return method;
-}
-
 // The target as a host file name: separators and control bytes replaced, a name over
 // kMaxNameBytes cut and given the CRC-32 of the whole target, so that it stays the same
 // from run to run and differs between targets that share their beginning.
@@ -91,8 +73,10 @@ std::string PayloadName(const std::string& target, std::set<std::string>& used) 
   const std::string name = HostName(target);
   std::string unique = name;
   for (int n = 2; !used.insert(unique).second; ++n) {
-    const std::string suffix = "~" + std::to_string(n);
-    unique = name.substr(0, std::min(name.size(), kMaxNameBytes - suffix.size())) + suffix;
+    std::string suffix = std::to_string(n);
+    suffix.insert(suffix.begin(), '~');
+    unique = name.substr(0, std::min(name.size(), kMaxNameBytes - suffix.size()));
+    unique += suffix;
   }
   return unique;
 }

@@ -155,6 +155,7 @@ bool BuildPackage(const Script& script, const BuildOptions& options, const Stub&
   }
   BuildCounts counts;
   counts.files_total = static_cast<uint32_t>(files.size());
+  for (const SourceFile& source : files) counts.bytes_total += source.size;
   const std::string temporary = output + ".vynpack-" + std::to_string(getpid());
   FILE* file = fopen(temporary.c_str(), "wb");
   if (file == nullptr) {

@@ -2,6 +2,8 @@
 // byte is zero), and the checks and expansion of one block with the installer's messages.
 #include "package_walker.h"
 
+#include "codec/bit_writer.h"
+#include "codec/block_encoder.h"
 #include "codec/block_format.h"
 #include "codec/checksum.h"
 #include "extract/file_record.h"
@@ -113,6 +115,22 @@ std::optional<std::string> ExpandBlock(const WalkedBlock& block, std::vector<uin
   if (result != h.expanded_length) return extract::DecodeFaultText(result);
   out.resize(h.expanded_length);
   return std::nullopt;
+}
+
+std::optional<int> RecordMethod(const WalkedItem& item) {
+  std::optional<int> method;
+  bool raw_only = !item.blocks.empty();
+  for (const WalkedBlock& b : item.blocks) {
+    if (b.cut || b.header.stored_length == b.header.expanded_length || b.header.stored_length == 0)
+      continue;
+    raw_only = false;
+    const int m = (b.stored[0] & ((1 << codec::kMethodCodeBits) - 1)) -
+                  static_cast<int>(codec::kMethodCodeBase);
+    if (method && *method != m) return codec::kMethodAuto;
+    method = m;
+  }
+  if (raw_only) return codec::kMethodRaw;
+  return method;
 }
 
 }  // namespace vyn::pack

@@ -50,4 +50,8 @@ WalkedPackage WalkPackageBytes(std::vector<uint8_t> bytes);
 // success with the expanded bytes in `out`, else the fault in the installer's words.
 std::optional<std::string> ExpandBlock(const WalkedBlock& block, std::vector<uint8_t>& out);
 
+// The method of a record's compressed blocks (0 to 3), codec::kMethodAuto when they differ,
+// codec::kMethodRaw when every block is raw; empty for a record without blocks.
+std::optional<int> RecordMethod(const WalkedItem& item);
+
 }  // namespace vyn::pack
