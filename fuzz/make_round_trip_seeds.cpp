@@ -81,8 +81,26 @@ EncodeLevel LevelOf(unsigned level) {
   return level == 0 ? EncodeLevel::kFast : level == 1 ? EncodeLevel::kDefault : EncodeLevel::kMax;
 }
 
-// Decodes the block and reports whether it gives the data back with every model of its
-// method frozen (a model that froze has counted past its halving point on the way).
+// Reports the models of the block's method: true when each of them ended frozen (a model
+// that froze has counted past its halving point on the way). Methods 0 and 1 have none
+// that freeze.
+bool ModelsFrozen(const char* name, unsigned method, const vyn::codec::FrequencyModel* models) {
+  const unsigned count = method == 3 ? 3 : method == 2 ? 2 : 0;
+  std::printf("%-18s method %u", name, method);
+  if (count == 0) std::printf(", no model that freezes\n");
+  if (count == 0) return true;
+  bool frozen = true;
+  std::printf(", symbols counted per model");
+  for (unsigned i = 0; i < count; ++i) {
+    std::printf(" %u", models[i].decoded);
+    frozen = frozen && models[i].adaptive == 0;
+  }
+  std::printf(", %s\n", frozen ? "all frozen" : "NOT ALL FROZEN");
+  return frozen;
+}
+
+// Encodes and decodes the seed's data: true when it comes back whole with every model of
+// its method frozen.
 bool RoundTripFreezes(const Seed& seed, const std::vector<uint8_t>& data) {
   static auto state = vyn::codec::MakeEncoderState();
   std::vector<uint8_t> block;
@@ -93,16 +111,12 @@ bool RoundTripFreezes(const Seed& seed, const std::vector<uint8_t>& data) {
   const int produced = vyn::codec::BlockDecoder(output.data(), static_cast<uint16_t>(output.size()),
                                                 block.data(), static_cast<uint16_t>(block.size()),
                                                 work.data(), vyn::codec::kWorkAreaSize);
+  if (produced != static_cast<int>(data.size()) || output != data) {
+    std::printf("%-18s does not decode back to its data\n", seed.name);
+    return false;
+  }
   const auto* models = reinterpret_cast<const vyn::codec::FrequencyModel*>(work.data());
-  if (produced != static_cast<int>(data.size()) || output != data) return false;
-  const unsigned used = (block[0] & 7u) - 4u;
-  const size_t modelled = used == 3 ? 3 : used == 2 ? 2 : 0;
-  bool frozen = true;
-  for (size_t i = 0; i < modelled; ++i) frozen = frozen && models[i].adaptive == 0;
-  std::printf("%-18s method %u, %5zu bytes, symbols per model", seed.name, used, block.size());
-  for (size_t i = 0; i < modelled; ++i) std::printf(" %u", models[i].decoded);
-  std::printf(", %s\n", frozen ? "all frozen" : "NOT ALL FROZEN");
-  return frozen;
+  return ModelsFrozen(seed.name, (block[0] & 7u) - 4u, models);
 }
 
 bool WriteSeed(const std::string& path, uint8_t choice, const std::vector<uint8_t>& data) {
