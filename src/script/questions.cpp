@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "extract/file_record_layout.h"
+#include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/program_exit.h"

@@ -9,11 +9,12 @@
 
 #include <cerrno>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/format_text.h"
+#include "platform/line_input.h"
 #include "platform/posix/code_page.h"
 #include "platform/program_exit.h"
 
@@ -43,25 +44,41 @@ bool LocaleIsUtf8() {
   return false;
 }
 
-void VPrintTo(int fd, bool translate, const char* format, va_list args) {
-  char small[1024];
-  va_list copy;
-  va_copy(copy, args);
-  int length = vsnprintf(small, sizeof small, format, copy);
-  va_end(copy);
-  if (length < 0) return;
-  std::string large;
-  const char* text = small;
-  if (static_cast<size_t>(length) >= sizeof small) {
-    large.resize(static_cast<size_t>(length) + 1);
-    vsnprintf(large.data(), large.size(), format, args);
-    text = large.data();
-  }
-  if (translate) {
-    ConsoleWrite(text, static_cast<size_t>(length));
+// Collects a formatted print and writes it in as few writes as its length allows.
+struct DescriptorSink {
+  FormatSink sink;
+  int fd;
+  bool translate;  // through the code page table (standard output on a UTF-8 terminal)
+  size_t used = 0;
+  char buffer[1024];
+};
+
+void FlushSink(DescriptorSink& d) {
+  if (d.translate) {
+    ConsoleWrite(d.buffer, d.used);
   } else {
-    WriteAll(fd, text, static_cast<size_t>(length));
+    WriteAll(d.fd, d.buffer, d.used);
   }
+  d.used = 0;
+}
+
+void WriteToDescriptor(FormatSink& sink, const char* bytes, size_t count, bool) {
+  DescriptorSink& d = reinterpret_cast<DescriptorSink&>(sink);
+  while (count > 0) {
+    if (d.used == sizeof d.buffer) FlushSink(d);
+    const size_t room = sizeof d.buffer - d.used;
+    const size_t n = count < room ? count : room;
+    memcpy(d.buffer + d.used, bytes, n);
+    d.used += n;
+    bytes += n;
+    count -= n;
+  }
+}
+
+void VPrintTo(int fd, bool translate, const char* format, va_list args) {
+  DescriptorSink d{{WriteToDescriptor}, fd, translate, 0, {}};
+  FormatTo(d.sink, format, args);
+  if (d.used > 0) FlushSink(d);
 }
 
 // Terminal state saved while a keystroke is read raw.
@@ -146,6 +163,10 @@ void PrintError(const char* format, ...) {
   va_end(args);
 }
 
+void VPrintError(const char* format, va_list args) {
+  VPrintTo(STDERR_FILENO, false, format, args);
+}
+
 void ConsoleWrite(const void* bytes, size_t count) {
   const char* text = static_cast<const char*>(bytes);
   if (g_upper_half == nullptr) {
@@ -170,27 +191,7 @@ int ReadKeystroke(const char* prompt) {
 }
 
 bool ReadLine(char* buffer, size_t size) {
-  size_t length = 0;
-  bool any = false;
-  bool pending_cr = false;  // a CR is dropped only when LF follows it
-  auto store = [&](char c) {
-    if (length + 1 < size) buffer[length++] = c;
-  };
-  for (;;) {
-    int byte = ReadByte();
-    if (byte < 0) break;
-    any = true;
-    if (byte == '\n') {
-      pending_cr = false;
-      break;
-    }
-    if (pending_cr) store('\r');
-    pending_cr = byte == '\r';
-    if (!pending_cr) store(static_cast<char>(byte));
-  }
-  if (pending_cr) store('\r');
-  buffer[length] = '\0';
-  return any;
+  return ReadLineWith(ReadByte, buffer, size);
 }
 
 }  // namespace vyn::platform

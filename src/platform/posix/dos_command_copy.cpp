@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/format_text.h"
 #include "platform/posix/dos_commands.h"
 #include "platform/posix/dos_wildcards.h"
 
@@ -115,7 +116,7 @@ bool IsDirectoryTarget(const std::string& target, ResolvedPath& path) {
 
 void Report(ShellCommand& command, int copied) {
   char line[64];
-  snprintf(line, sizeof line, shell_text::kFilesCopied, copied);
+  FormatInto(line, sizeof line, shell_text::kFilesCopied, copied);
   ShellWrite(command, line);
 }
 

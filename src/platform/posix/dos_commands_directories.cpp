@@ -2,9 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/posix/dos_commands.h"
+#include "platform/posix/drive_map.h"
 
 namespace vyn::platform {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/drives.h"
 #include "platform/posix/dos_commands.h"
+#include "platform/posix/drive_map.h"
 
 namespace vyn::platform {
 namespace {

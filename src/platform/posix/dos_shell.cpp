@@ -10,9 +10,9 @@
 
 #include <cerrno>
 
-#include "platform/drives.h"
-#include "platform/environment.h"
 #include "platform/posix/dos_commands.h"
+#include "platform/posix/drive_map.h"
+#include "platform/posix/environment_table.h"
 
 namespace vyn::platform {
 namespace {

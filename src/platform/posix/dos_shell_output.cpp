@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/drives.h"
 #include "platform/posix/dos_commands.h"
+#include "platform/posix/drive_map.h"
 
 namespace vyn::platform {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/drives.h"
+#include "platform/posix/drive_map.h"
 
 namespace vyn::platform {
 

@@ -1,8 +1,6 @@
 // The drive table and DOS path resolution. The confinement lies in the resolution: a
 // path is rebuilt from its components below the drive's root, ".." pops a component and
 // stops at the root, so no DOS path names anything above a drive's root.
-#include "platform/drives.h"
-
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +8,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/posix/drive_map.h"
 
 namespace vyn::platform {
 namespace {
@@ -146,10 +146,18 @@ std::string DirectoryOfDrive(int drive) {
   return text;
 }
 
-std::string CurrentDirectory() {
+std::string CurrentDirectoryText() {
   std::string text(1, static_cast<char>('A' + g_current_drive - 1));
   text += ":";
   return text + DirectoryOfDrive(g_current_drive);
+}
+
+void CurrentDirectory(char* buffer, size_t size) {
+  if (size == 0) return;
+  const std::string text = CurrentDirectoryText();
+  const size_t kept = text.size() < size ? text.size() : size - 1;
+  memcpy(buffer, text.data(), kept);
+  buffer[kept] = '\0';
 }
 
 std::string CurrentHostDirectory() {

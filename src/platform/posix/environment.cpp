@@ -1,7 +1,7 @@
 // The environment table and its NAME=value rules.
-#include "platform/environment.h"
-
 #include <cstring>
+
+#include "platform/posix/environment_table.h"
 
 namespace vyn::platform {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/drives.h"
+#include "platform/posix/drive_map.h"
 
 namespace vyn::platform {
 namespace {
@@ -118,6 +118,14 @@ bool PathExists(const char* dos_path) {
   if (path.device != Device::kNone) return DeviceDirectoryExists(path);
   struct stat info;
   return stat(path.host.c_str(), &info) == 0;
+}
+
+}  // namespace vyn::platform
+
+namespace vyn::platform {
+
+size_t WriteInput(DosFile& file, InputBytes bytes, size_t count) {
+  return WriteFile(file, bytes, count);
 }
 
 }  // namespace vyn::platform

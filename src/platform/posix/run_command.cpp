@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/drives.h"
-#include "platform/environment.h"
 #include "platform/posix/dos_shell.h"
+#include "platform/posix/drive_map.h"
+#include "platform/posix/environment_table.h"
 
 namespace vyn::platform {
 namespace {
