@@ -115,7 +115,7 @@ void ExtractFile(const char* path) {
   WorkingBuffers buffers = AllocateWorkingBuffers();
   BlockHeader header;
   for (;;) {
-    if (!console) platform::Print("%s", text::kProgressDot);
+    if (!console) platform::PrintText(text::kProgressDot);
     if (!ReadBlockStart(header)) break;
     ExtractBlock(target, header, buffers);
   }

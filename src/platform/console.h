@@ -17,6 +17,9 @@ void InitConsole();
 void Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void PrintError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void VPrintError(const char* format, va_list args);
+// One of the installer's own texts, shown as a format without conversions would be: its
+// line ends are the installer's (CR LF on DOS), a % is just a character.
+void PrintText(const char* text);
 
 // Bytes shown on the console unchanged (through the code page table on a UTF-8 terminal).
 void ConsoleWrite(const void* bytes, size_t count);

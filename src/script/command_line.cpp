@@ -57,14 +57,14 @@ void CreateTextFile(const char* argument) {
 
 // With no file current the mark is still printed and nothing is written.
 void WriteTextLine(const char* argument) {
-  platform::Print("%s", kWriteMark);
+  platform::PrintText(kWriteMark);
   char line[kStringBufferSize + 1];
   platform::FormatInto(line, sizeof line, kTextLine, argument);
   platform::WriteText(TextOutputFile, line);
 }
 
 void CloseTextLine(const char*) {
-  platform::Print("%s", kCloseMark);
+  platform::PrintText(kCloseMark);
   CloseTextOutputFile();
 }
 

@@ -116,7 +116,9 @@ void SetPath() {
 }
 
 void UpdateCombinedVariables() {
-  const char* drive = GetVariableOrEmpty("IDDSK");
+  // A copy: setting ID may move every value of the environment.
+  char drive[kStringBufferSize];
+  strcpy(drive, GetVariableOrEmpty("IDDSK"));
   SetNamed("ID", drive, strlen(drive), GetVariableOrEmpty("IDDIR"));
   SetNamed("ID_", drive, strlen(drive), GetVariableOrEmpty("IDDIR_"));
 }

@@ -5,6 +5,16 @@
 
 namespace vyn::text {
 
+// The usage that /?, -h and --help show.
+inline constexpr char kUsage[] =
+    "Installs the package this program carries.\n"
+    "\n"
+    "SETUP [/D] [/V] [/Y]\n"
+    "\n"
+    "  /D  take the package's drive and directory without asking for them\n"
+    "  /V  list the package and install nothing\n"
+    "  /Y  answer yes to every yes/no question\n";
+
 // Start-up and the package reader.
 inline constexpr char kCantOpenPackage[] = "Can't open file";
 inline constexpr char kIllegalInstallationFile[] = "Illegal installation file";

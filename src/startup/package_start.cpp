@@ -64,12 +64,12 @@ uint64_t ElfImageEnd(const Source& source, const uint8_t* header) {
   if (shnum) end = std::max(end, shoff + shnum * shentsize);
   uint8_t entry[64];
   for (uint64_t i = 0; i < phnum && phentsize >= (wide ? 56u : 32u) && phentsize <= 64; ++i) {
-    if (!source.Read(phoff + i * phentsize, entry, phentsize)) break;
+    if (!source.Read(phoff + i * phentsize, entry, static_cast<size_t>(phentsize))) break;
     end =
         std::max(end, f.Get(entry + (wide ? 8 : 4), word) + f.Get(entry + (wide ? 32 : 16), word));
   }
   for (uint64_t i = 0; i < shnum && shentsize >= (wide ? 64u : 40u) && shentsize <= 64; ++i) {
-    if (!source.Read(shoff + i * shentsize, entry, shentsize)) break;
+    if (!source.Read(shoff + i * shentsize, entry, static_cast<size_t>(shentsize))) break;
     if (f.Get(entry + 4, 4) == kSectionNoBits) continue;
     end = std::max(end,
                    f.Get(entry + (wide ? 24 : 16), word) + f.Get(entry + (wide ? 32 : 20), word));

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
+
+#include "arithmetic_digest.h"
 
 extern "C" {
 uint64_t __ashldi3(uint64_t, int);
@@ -22,29 +25,8 @@ int64_t __moddi3(int64_t, int64_t);
 
 namespace {
 
-const std::vector<uint64_t> kValues = {0,
-                                       1,
-                                       2,
-                                       3,
-                                       7,
-                                       10,
-                                       0x7F,
-                                       0xFF,
-                                       0xFFFF,
-                                       0x10000,
-                                       0x7FFFFFFF,
-                                       0x80000000,
-                                       0xFFFFFFFF,
-                                       0x100000000,
-                                       0x100000001,
-                                       0x123456789ABCDEF0,
-                                       0x7FFFFFFFFFFFFFFF,
-                                       0x8000000000000000,
-                                       0xFFFFFFFFFFFFFFFF,
-                                       0xFFFFFFFF00000000,
-                                       0x00000001FFFFFFFF,
-                                       1000000007,
-                                       0xDEADBEEFCAFEBABE};
+const std::vector<uint64_t> kValues(std::begin(vyn::dos_test::kEdgeValues),
+                                    std::end(vyn::dos_test::kEdgeValues));
 
 TEST(CompilerHelpers, ShiftsMatchNativeForEveryCount) {
   for (uint64_t v : kValues) {

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "arithmetic_digest.h"
+#include "codec/block_encoder.h"
 #include "dosbox_run.h"
 
 namespace vyn::testing {
 namespace {
+
+namespace codec = vyn::codec;
 
 class DosBoxTest : public ::testing::Test {
  protected:
@@ -138,6 +141,35 @@ TEST_F(DosBoxTest, FailedAssertReportsOnStandardErrorAndExits255) {
   EXPECT_EQ(run.exit_code, 255);
 }
 
+// The file and directory services on a mounted folder. Two DOSBox traits show here: the
+// read-only attribute is accepted but not kept (a read-only target cannot be tested in
+// DOSBox), and AH=01h reads a redirected standard input without echoing the key into
+// standard output (the installer reads 3Fh and echoes with 40h when handle 0 is a file).
+TEST_F(DosBoxTest, FileAndDirectoryServicesOnAMountedFolder) {
+  DosRunOptions options = Program("FILES.EXE", "FILES.EXE");
+  options.files = {{"LIST/B.TXT", "b"}, {"LIST/A.TXT", "a"}, {"LIST/C.DAT", "c"}};
+  options.input = "Yes";
+  DosRunResult run = RunInDosBox(options);
+  EXPECT_EQ(run.out,
+            "mkdir=ok\r\nmkdir_again=error 0005\r\nmkdir_no_parent=error 0003\r\n"
+            "chdir=ok\r\ncwd=NEWDIR\r\nchdir_root=ok\r\n"
+            "set_readonly=ok\r\nattributes=0020\r\nopen_readonly_for_write=ok\r\n"
+            "attributes_missing=error 0002\r\n"
+            "find=A.TXT B.TXT C.DAT \r\n"
+            "drive=0002\r\ndrives=001A\r\ndrive_after_set=0003\r\n"
+            "key=\r\nkey_code=0059\r\n");
+  EXPECT_EQ(run.files.count("RO.TXT"), 1u);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+TEST_F(DosBoxTest, WriteThroughNullPointerIsReportedAtExit) {
+  DosRunOptions options = Program("PROBE.EXE", "PROBE.EXE");
+  options.args = {"NULL"};
+  DosRunResult run = RunInDosBox(options);
+  EXPECT_EQ(run.err, "null pointer write\r\n");
+  EXPECT_EQ(run.exit_code, 0);
+}
+
 // 64-bit arithmetic as 16-bit code (inline sequences and compiler_helpers.cpp) gives what the
 // host's native arithmetic gives, digest by digest.
 TEST_F(DosBoxTest, SixteenBitArithmeticMatchesNative) {
@@ -151,6 +183,46 @@ TEST_F(DosBoxTest, SixteenBitArithmeticMatchesNative) {
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08X", native[op].hash);
     EXPECT_EQ(Probed(run.out, t::kOperationNames[op]), hex) << t::kOperationNames[op];
+  }
+}
+
+// Text-like data: words from a small vocabulary, so every method finds matches and literals.
+std::string BlockData() {
+  const char* const words[] = {"disk ",     "file ", "install ",   "the ",   "DOS ",
+                               "setup\r\n", "a ",    "directory ", "drive ", "C:\\GAMES\\ "};
+  std::string data;
+  uint32_t state = 12345;
+  while (data.size() < 32768) {
+    state = state * 1103515245u + 12345u;
+    data += (state >> 16) % 7 == 0 ? std::string(1, static_cast<char>(state >> 8))
+                                   : std::string(words[(state >> 16) % 10]);
+  }
+  data.resize(32768);
+  return data;
+}
+
+// The installer's decoder as 16-bit code, on near output and a far input segment: a full
+// block of every method expands exactly, within the 16 KB stack.
+TEST_F(DosBoxTest, DecoderExpandsEveryMethodAsSixteenBitCode) {
+  std::string data = BlockData();
+  auto state = codec::MakeEncoderState();
+  for (int method = 0; method < 4; ++method) {
+    std::vector<uint8_t> stored;
+    codec::EncodeBlock(*state, reinterpret_cast<const uint8_t*>(data.data()), data.size(), method,
+                       codec::EncodeLevel::kDefault, stored);
+    std::string block = {static_cast<char>(data.size() & 0xFF),
+                         static_cast<char>(data.size() >> 8)};
+    block.append(stored.begin(), stored.end());
+    DosRunOptions options = Program("DECODE.EXE", "DECODE.EXE");
+    options.files = {{"BLOCK.BIN", block}};
+    options.environment = {{"VYN_STACK_REPORT", "1"}};
+    DosRunResult run = RunInDosBox(options);
+    EXPECT_EQ(Probed(run.out, "result"), "32768") << "method " << method;
+    EXPECT_TRUE(run.files["OUT.BIN"] == data) << "method " << method;
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.err, match, std::regex("stack: (\\d+) of 16384"))) << run.err;
+    EXPECT_LT(std::stoi(match[1]), 16384) << "method " << method;
+    RecordProperty("stack_method_" + std::to_string(method), match[1].str());
   }
 }
 

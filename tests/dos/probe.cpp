@@ -1,8 +1,9 @@
 // PROBE.EXE: reports what a program finds in its DOS world, one "key=value" line each, for the
 // DOSBox tests: own path, environment, how the standard handles look (4400h), whether a stamp
 // set with 5701h reads back, a placed file, the memory DOS has left, and a far buffer's trip
-// to a file and back (FAR.BIN), COMSPEC children. Any argument fails an assert, to show how
-// assert ends a DOS program. The tests check these lines, not the program's code.
+// to a file and back (FAR.BIN), COMSPEC children. The argument NULL writes through a null
+// pointer; any other fails an assert: how the runtime reports either. The tests check these lines,
+// not the program's code.
 #include <cassert>
 #include <cstdint>
 
@@ -130,7 +131,18 @@ void ReportFreeMemory() {
 
 }  // namespace
 
+// What a stray write through a null pointer does (in asm: C++ may not dereference null).
+void WriteThroughNull() {
+  asm volatile("movb $1, %%ds:5" : : : "memory");
+}
+
+bool IsWord(const char* text, const char* word) {
+  while (*text && *text == *word) ++text, ++word;
+  return *text == *word;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 2 && IsWord(argv[1], "NULL")) return WriteThroughNull(), 0;
   assert(argc < 2 && "PROBE.EXE takes no arguments");
   Line("path", argc > 0 ? argv[0] : "");
   HexLine("version", dos::DosVersion());

@@ -4,6 +4,8 @@
 // byte when it is redirected, so piped answers show as they would on the console.
 #include "platform/console.h"
 
+#include <cstring>
+
 #include "platform/dos/int21.h"
 #include "platform/format_text.h"
 #include "platform/line_input.h"
@@ -81,6 +83,12 @@ void PrintError(const char* format, ...) {
   va_start(args, format);
   VPrintTo(kError, format, args);
   va_end(args);
+}
+
+void PrintText(const char* text) {
+  HandleSink h{{WriteToHandle}, kOutput, 0, {}};
+  WriteToHandle(h.sink, text, strlen(text), true);
+  Flush(h);
 }
 
 void VPrintError(const char* format, va_list args) {

@@ -7,7 +7,8 @@
  *   -            .bss, then the stack        not in the file; the header's extra paragraphs
  *
  * The data segment is addressed from offset 0x10: offsets 0-0xF overlap the last paragraph of
- * the code and hold nothing of the data, so a null pointer never names a variable. rodata sits
+ * the code, a zero guard that no code occupies, so a null pointer never names a variable and
+ * a write through one is found at exit (program.cpp). rodata sits
  * in the data segment (C++ reads it through DS). There are no relocations: the header's segment
  * values are relative to the load segment and DOS adds it. Minimum and maximum extra paragraphs
  * are equal, so DOS gives the program only what it needs and memory stays free for children.
@@ -43,6 +44,7 @@ SECTIONS
     KEEP(*(.text.start))
     *(.text .text.*)
     . = ALIGN(16);
+    LONG(0) LONG(0) LONG(0) LONG(0)                 /* the null guard, DS:0 to DS:0xF */
   }
   __code_size = SIZEOF(.text);
 

@@ -56,6 +56,14 @@ void WriteText(uint16_t handle, const char* text) {
   WriteHandle(handle, text, Length(text));
 }
 
+// DS:0-0xF is the zero guard behind the code (dos.ld); read through FS, since a null near
+// pointer may not be dereferenced in C++.
+bool NullGuardIntact() {
+  LoadSystemSegment(DataSegment());
+  auto* guard = reinterpret_cast<System<const uint32_t>*>(0);
+  return (guard[0] | guard[1] | guard[2] | guard[3]) == 0;
+}
+
 void ReportStack() {
   WriteText(2, "stack: ");
   WriteDecimal(2, StackHighWater());
@@ -135,6 +143,7 @@ extern "C" [[noreturn]] void __assert_fail(const char* expression, const char* f
 }
 
 void ExitProgram(int code) {
+  if (!NullGuardIntact()) WriteText(2, "null pointer write\r\n");
   char unused[1];
   if (GetEnvironmentVariable("VYN_STACK_REPORT", unused, sizeof(unused))) ReportStack();
   ExitProcess(static_cast<uint8_t>(code));

@@ -163,6 +163,10 @@ void PrintError(const char* format, ...) {
   va_end(args);
 }
 
+void PrintText(const char* text) {
+  ConsoleWrite(text, strlen(text));
+}
+
 void VPrintError(const char* format, va_list args) {
   VPrintTo(STDERR_FILENO, false, format, args);
 }

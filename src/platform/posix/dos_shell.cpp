@@ -2,15 +2,18 @@
 // the command word (ended by a blank or one of , ; = / \ .) and the rest; the word picks
 // the command from the table, ignoring case. "X:" alone changes the drive. Anything else
 // is a bad command and is not run; a redirection is opened only for a known command.
+// IF [NOT] EXIST runs the command behind its condition with the line's redirections.
 #include "platform/posix/dos_shell.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/posix/dos_commands.h"
+#include "platform/posix/dos_wildcards.h"
 #include "platform/posix/drive_map.h"
 #include "platform/posix/environment_table.h"
 
@@ -25,6 +28,8 @@ struct Redirections {
 };
 
 using Builtin = int (*)(ShellCommand& command);
+
+int IfCommand(ShellCommand& command);
 
 struct BuiltinEntry {
   const char* name;
@@ -49,6 +54,7 @@ constexpr BuiltinEntry kBuiltins[] = {
     {"SET", SetCommand},
     {"VER", VersionCommand},
     {"CLS", ClearScreenCommand},
+    {"IF", IfCommand},
 };
 
 // Removes the redirections from `line` and returns the command text that is left.
@@ -90,6 +96,52 @@ Builtin FindBuiltin(const ShellCommand& command) {
     if (EqualsIgnoringCase(entry.name, name.c_str())) return entry.run;
   }
   return nullptr;
+}
+
+// The command word of `text` (after blanks and @) into command.name, the rest into
+// command.rest; false for a blank text.
+bool SplitCommandWord(const std::string& text, ShellCommand& command) {
+  const size_t start = text.find_first_not_of(" \t@");
+  if (start == std::string::npos) return false;
+  size_t end = start;
+  while (!IsWordEnd(text[end])) ++end;
+  command.name = text.substr(start, end - start);
+  command.rest = text.substr(end);
+  return true;
+}
+
+// The next word of `text` up to a blank, removed from it with the blanks before it.
+std::string TakeWord(std::string& text) {
+  const size_t start = std::min(text.find_first_not_of(" \t"), text.size());
+  const size_t end = std::min(text.find_first_of(" \t", start), text.size());
+  std::string word = text.substr(start, end - start);
+  text.erase(0, end);
+  return word;
+}
+
+// IF [NOT] EXIST name command. DIR\NUL exists exactly when DIR is a directory; a pattern
+// exists when a file matches it. The command gets this line's redirections.
+int IfCommand(ShellCommand& command) {
+  std::string rest = command.rest;
+  std::string word = TakeWord(rest);
+  const bool negated = EqualsIgnoringCase(word.c_str(), "NOT");
+  if (negated) word = TakeWord(rest);
+  const std::string name = TakeWord(rest);
+  if (!EqualsIgnoringCase(word.c_str(), "EXIST") || name.empty() ||
+      !SplitCommandWord(rest, command)) {
+    ShellMessage(shell_text::kSyntaxError);
+    return 1;
+  }
+  PatternMatches matches;
+  const bool exists = HasWildcards(name) ? FindMatches(name, matches) && !matches.names.empty()
+                                         : PathExists(name.c_str());
+  if (exists == negated) return 0;
+  const Builtin run = FindBuiltin(command);
+  if (run == nullptr) {
+    ShellMessage(shell_text::kBadCommand);
+    return 1;
+  }
+  return run(command);
 }
 
 bool OpenForAppend(const std::string& dos_path, DosFile& file) {
@@ -151,13 +203,8 @@ void CloseRedirections(ShellCommand& command) {
 int RunBuiltinCommand(const char* line) {
   Redirections redirections;
   const std::string text = TakeRedirections(line, redirections);
-  size_t start = text.find_first_not_of(" \t@");
-  if (start == std::string::npos) return 0;
-  size_t end = start;
-  while (!IsWordEnd(text[end])) ++end;
   ShellCommand command;
-  command.name = text.substr(start, end - start);
-  command.rest = text.substr(end);
+  if (!SplitCommandWord(text, command)) return 0;
   const Builtin run = FindBuiltin(command);
   if (run == nullptr) {
     ShellMessage(shell_text::kBadCommand);
