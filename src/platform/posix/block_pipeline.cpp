@@ -137,8 +137,8 @@ void CommitInOrder(Pipeline& p) {
 }
 
 // Lets every worker finish its block and joins it. A commit that ends the program does
-// this on the way out, so that the process ends as a single thread: the program's file
-// is free again as soon as the process has been waited for.
+// this on the way out, so that no worker runs while the exit hooks and the C library's
+// exit do.
 void StopWorkers(Pipeline& p) {
   pthread_mutex_lock(&p.mutex);
   p.stopping = true;
