@@ -7,6 +7,7 @@
 // priced with the models exactly as the items before it leave them. The parse that
 // encodes smallest is kept, so a pass can never make the block larger.
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "codec/item_writer.h"
@@ -20,6 +21,12 @@ constexpr unsigned kDenseLengths = 64;  // longer candidates are priced at their
 constexpr uint32_t kUnreached = std::numeric_limits<uint32_t>::max();
 constexpr uint16_t kCostScale = 16;   // prices are in sixteenths of a bit
 constexpr uint32_t kLookAhead = 512;  // bytes priced behind a stretch before it is decided
+// Added to the exact price of a literal, in sixteenths of a bit, by the successive parses
+// decided a stretch at a time. A lean towards literals can pay in the frozen part of a block,
+// where the length model's tree gives the literal marker one bit only once its count holds
+// half of the total.
+constexpr int kLiteralLeans[] = {0, -16, -32, 16};
+constexpr int kMaxLeans = static_cast<int>(std::size(kLiteralLeans));
 
 // Folds the costs of the latest parse into the prices: the first time they are taken as
 // they are, later they are averaged with the prices so far, which damps the swing between
@@ -141,7 +148,7 @@ void FindCheapest(OptimalScratch& s, const uint8_t* data, uint32_t from, uint32_
 // the decoder will hold them where it starts (the items before it already written), with
 // the averaged prices of the earlier passes for the look-ahead behind it.
 void ParseCommitted(OptimalScratch& s, const uint8_t* data, uint32_t length, int method,
-                    OptimalSettings settings, std::vector<LzItem>& items) {
+                    OptimalSettings settings, int lean, std::vector<LzItem>& items) {
   const uint32_t stretch = settings.stretch;
   ItemStream stream;
   StartItems(stream, method, s.block);
@@ -150,6 +157,7 @@ void ParseCommitted(OptimalScratch& s, const uint8_t* data, uint32_t length, int
   for (uint32_t from = 0; from < length;) {
     StreamCosts(stream, bits);
     ScaleCosts(bits, now);
+    for (uint16_t& price : now.literal) price = static_cast<uint16_t>(std::max(0, price + lean));
     const uint32_t to = std::min(length, from + stretch + kLookAhead);
     FindCheapest(s, data, from, to, from + stretch, &now, settings.segment);
     const uint32_t commit = to == length ? length : from + stretch;
@@ -184,9 +192,14 @@ void ParseOptimal(MatchFinder& f, OptimalScratch& s, const uint8_t* data, uint32
       items.swap(s.trial);
     }
   }
-  if (settings.stretch == 0) return;
-  ParseCommitted(s, data, length, method, settings, s.committed);
-  if (s.block.size() < best) items.swap(s.committed);
+  const int leans = settings.stretch == 0 ? 0 : std::min(settings.leans, kMaxLeans);
+  for (int k = 0; k < leans; ++k) {
+    ParseCommitted(s, data, length, method, settings, kLiteralLeans[k], s.committed);
+    if (s.block.size() < best) {
+      best = s.block.size();
+      items.swap(s.committed);
+    }
+  }
 }
 
 }  // namespace vyn::codec

@@ -27,7 +27,8 @@ struct OptimalSettings {
   int passes;        // rounds of pricing with the costs that the previous parse left
   uint32_t segment;  // bytes priced with one cost table
   bool spread;       // candidates at every distance high byte, not just the nearest
-  uint32_t stretch;  // bytes decided per step of the final parse priced with the models' state
+  uint32_t stretch;  // bytes decided per step of the final parses priced with the models' state
+  int leans;         // how many of those parses, each leaning differently towards literals
 };
 
 // The optimal parser's arrays, kept from block to block.
