@@ -97,8 +97,8 @@ void EncodeBlock(EncoderState& state, const uint8_t* data, size_t length, int me
 
 namespace {
 
-// Bytes whose order-0 spread leaves less than this many bits per byte always shrink: the
-// literal model alone codes them below eight bits.
+// A block whose order-0 spread is below this many bits per byte goes to the optimal parser
+// without a probe: the literal model alone codes such bytes well below eight bits.
 constexpr double kSpreadBitsPerByte = 7.5;
 
 // Bits that a static order-0 code would take for the block, estimated from its counts.
@@ -118,8 +118,8 @@ double OrderZeroBits(const uint8_t* data, uint32_t length) {
 // worth its time.
 bool WillNotShrink(EncoderState& state, const uint8_t* data, uint32_t length) {
   if (OrderZeroBits(data, length) < kSpreadBitsPerByte * length) return false;
-  ParseGreedy(state.finder, data, length, 3, kFastSettings, state.items);
-  EncodeItems(state.items, 3, state.candidate);
+  ParseGreedy(state.finder, data, length, kWidestMethod, kFastSettings, state.items);
+  EncodeItems(state.items, kWidestMethod, state.candidate);
   return state.candidate.size() >= length;
 }
 

@@ -1,6 +1,7 @@
-// The parsers that turn a block into LzItems: greedy (fast level), lazy (default level)
-// and optimal (max level, in parse_optimal.cpp). Every parser respects the limits of
-// lz_item.h for its method and appends to `items`, which it clears first.
+// The parsers that turn a block into LzItems: greedy (the fast level, the raw probe and the
+// start of the optimal parser), lazy, and optimal (the default and max levels, in
+// parse_optimal.cpp). Every parser respects the limits of lz_item.h for its method and
+// appends to `items`, which it clears first.
 #pragma once
 
 #include <cstdint>
