@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Package benchmark: vynpack against zip/unzip on the same files, side by side in one run.
 #   bench/package_bench.sh BUILD_DIR [--all] [--runs N]
-# BUILD_DIR holds tools/vynpack/vynpack and src/startup/vynsetup (a release build is the
+# BUILD_DIR holds tools/vynpack/vynpack and the stub beside it, tools/vynpack/vynsetup (a release build is the
 # fair one). By default the corpus subset canterbury + calgary; --all adds large,
 # artificial and the expanded silesia files. Times are the best of N runs (default 3),
 # wall clock; peak memory is the maximum resident set from /usr/bin/time -v.
@@ -19,7 +19,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 vynpack=$(cd "$build" && pwd)/tools/vynpack/vynpack
-stub=$(cd "$build" && pwd)/src/startup/vynsetup
+stub=$(cd "$build" && pwd)/tools/vynpack/vynsetup
 corpus=$(cd "$(dirname "$0")/../../shared/corpus" 2>/dev/null && pwd || echo /work/shared/corpus)
 work=$(mktemp -d "${TMPDIR:-/tmp}/vyn-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -7,16 +7,18 @@
 
 #include <cstdint>
 
+#include "memory_model.h"
+
 namespace vyn::codec {
 
 struct BitReader {
-  const uint8_t* input;
+  InputBytes input;
   uint16_t length;
   uint16_t byte_position;
   uint8_t bit_position;  // 0-7
 };
 
-inline BitReader MakeBitReader(const uint8_t* input, uint16_t length) {
+inline BitReader MakeBitReader(InputBytes input, uint16_t length) {
   return BitReader{input, length, 0, 3};
 }
 

@@ -15,7 +15,7 @@ enum Method : unsigned { kPlain = 0, kRankList = 1, kModelled = 2, kModelledLite
 
 }  // namespace
 
-int BlockDecoder(uint8_t* output, uint16_t capacity, const uint8_t* input, uint16_t input_length,
+int BlockDecoder(uint8_t* output, uint16_t capacity, InputBytes input, uint16_t input_length,
                  void* work_area, uint16_t work_size) {
   // With no input there is no first byte to take the method code from.
   if (input_length == 0) return DECODE_CORRUPT;

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "memory_model.h"
+
 namespace vyn::codec {
 
 inline constexpr uint32_t kBlockSize = 32768;        // largest expanded length of a block
@@ -26,7 +28,7 @@ inline constexpr int DECODE_WORK_TOO_SMALL = -4;
 // work area; never reads outside input[0, input_length). Returns the number of bytes
 // produced (0 to capacity) or a negative result code. The result is an int rather than
 // a 16-bit word so that a full 32768-byte block is a plain positive count.
-int BlockDecoder(uint8_t* output, uint16_t capacity, const uint8_t* input, uint16_t input_length,
+int BlockDecoder(uint8_t* output, uint16_t capacity, InputBytes input, uint16_t input_length,
                  void* work_area, uint16_t work_size);
 
 }  // namespace vyn::codec

@@ -12,7 +12,7 @@ inline uint16_t Step(uint16_t r, uint8_t b) {
 
 }  // namespace
 
-uint16_t BlockChecksum(const uint8_t* data, uint16_t length) {
+uint16_t BlockChecksum(InputBytes data, uint16_t length) {
   uint16_t r = 0;
   unsigned i = 0;
   if (length & 1) r = Step(r, data[i++]);

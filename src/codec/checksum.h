@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "memory_model.h"
+
 namespace vyn::codec {
 
 // Entry i: i * 256 passed through eight shift-and-xor steps with 0x1021.
@@ -23,6 +25,6 @@ constexpr std::array<uint16_t, 256> MakeCrcTable() {
 
 inline constexpr std::array<uint16_t, 256> kCrcTable = MakeCrcTable();
 
-uint16_t BlockChecksum(const uint8_t* data, uint16_t length);
+uint16_t BlockChecksum(InputBytes data, uint16_t length);
 
 }  // namespace vyn::codec

@@ -17,7 +17,7 @@ inline constexpr unsigned kWordBytes = 8;
 inline constexpr unsigned kPeekBits = 57;  // bits a peek always holds (64 - 7)
 
 struct WindowReader {
-  const uint8_t* input;
+  InputBytes input;
   uint32_t length;     // input bytes
   uint32_t bit_index;  // next bit: byte position * 8 + bit position
 };

@@ -3,14 +3,14 @@
 // written only when the decoder produced exactly the expanded length.
 #include "extract/file_record.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "codec/block_format.h"
 #include "codec/checksum.h"
 #include "extract/file_record_layout.h"
+#include "platform/ascii_case.h"
 #include "platform/console.h"
-#include "platform/drives.h"
+#include "platform/memory.h"
 #include "platform/program_exit.h"
 #include "script/variables.h"
 #include "startup/messages.h"
@@ -23,30 +23,48 @@ namespace {
 using startup::FatalMessage;
 
 struct WorkingBuffers {
-  uint8_t* input;
+  InputBuffer input;
   uint8_t* output;
   uint8_t* work_area;
 };
+
+// Zero-filled buffers, or the end of the program with "Out of memory for working buffers".
+WorkingBuffers AllocateWorkingBuffers() {
+  WorkingBuffers buffers;
+  buffers.input = platform::AllocateInputBuffer(codec::kInputBufferSize);
+  buffers.output = static_cast<uint8_t*>(platform::AllocateZeroed(kOutputBufferSize));
+  buffers.work_area = static_cast<uint8_t*>(platform::AllocateZeroed(codec::kWorkAreaSize));
+  if (!buffers.input || !buffers.output || !buffers.work_area) {
+    FatalMessage("%s", text::kOutOfMemory);
+  }
+  return buffers;
+}
+
+void ReleaseWorkingBuffers(WorkingBuffers& buffers) {
+  platform::Release(buffers.work_area);
+  platform::Release(buffers.output);
+  platform::ReleaseInputBuffer(buffers.input);
+}
 
 // Reads, verifies and writes one block whose expanded length has been read.
 void ExtractBlock(platform::DosFile& target, BlockHeader& header, const WorkingBuffers& buffers) {
   ReadBlockRest(header);
   if (header.stored_length > codec::kInputBufferSize) FatalMessage("%s", text::kBlockTooLong);
-  startup::ReadRaw(buffers.input, header.stored_length);
+  startup::ReadRawInput(buffers.input, header.stored_length);
   if (codec::BlockChecksum(buffers.input, header.stored_length) != header.checksum) {
     FatalMessage("%s", text::kCrcError);
   }
-  const uint8_t* bytes = buffers.input;
-  if (header.stored_length != header.expanded_length) {
+  size_t written;
+  if (header.stored_length == header.expanded_length) {
+    written = platform::WriteInput(target, buffers.input, header.expanded_length);
+  } else {
     int result =
         codec::BlockDecoder(buffers.output, kOutputBufferSize, buffers.input, header.stored_length,
                             buffers.work_area, static_cast<uint16_t>(codec::kWorkAreaSize));
     if (result != header.expanded_length) FatalMessage("%s", DecodeFaultText(result));
-    bytes = buffers.output;
+    written = platform::WriteFile(target, buffers.output, header.expanded_length);
   }
-  if (platform::WriteFile(target, bytes, header.expanded_length) != header.expanded_length) {
-    FatalMessage("%s", text::kDiskFull);
-  }
+  if (written != header.expanded_length) FatalMessage("%s", text::kDiskFull);
 }
 
 }  // namespace
@@ -62,12 +80,6 @@ const char* DecodeFaultText(int result) {
     default:
       return text::kCorruptData;
   }
-}
-
-uint8_t* AllocWorkingBuffer(uint16_t size) {
-  void* buffer = calloc(size, 1);
-  if (buffer == nullptr) FatalMessage("%s", text::kOutOfMemory);
-  return static_cast<uint8_t*>(buffer);
 }
 
 platform::DosFile CreateTargetFile(const char* path) {
@@ -100,19 +112,14 @@ void ExtractFile(const char* path) {
   if (!console) platform::Print(text::kCreating, path);
   platform::DosFile target = CreateTargetFile(path);
   const DosDateTime stamp = ReadStamp();
-  WorkingBuffers buffers;
-  buffers.input = AllocWorkingBuffer(static_cast<uint16_t>(codec::kInputBufferSize));
-  buffers.output = AllocWorkingBuffer(kOutputBufferSize);
-  buffers.work_area = AllocWorkingBuffer(static_cast<uint16_t>(codec::kWorkAreaSize));
+  WorkingBuffers buffers = AllocateWorkingBuffers();
   BlockHeader header;
   for (;;) {
-    if (!console) platform::Print("%s", text::kProgressDot);
+    if (!console) platform::PrintText(text::kProgressDot);
     if (!ReadBlockStart(header)) break;
     ExtractBlock(target, header, buffers);
   }
-  free(buffers.input);
-  free(buffers.output);
-  free(buffers.work_area);
+  ReleaseWorkingBuffers(buffers);
   platform::SetFileDateTime(target, stamp.time, stamp.date);
   platform::CloseFile(target);
   platform::Print("\n");

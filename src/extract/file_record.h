@@ -18,8 +18,6 @@ void ExtractFile(const char* path);
 // The message for a decoder result that is not the block's expanded length.
 const char* DecodeFaultText(int result);
 
-// A zero-filled buffer, or the end of the program with "Out of memory for working buffers".
-uint8_t* AllocWorkingBuffer(uint16_t size);
 // The target opened for writing, or "Can't open file: %s" and exit code 255.
 platform::DosFile CreateTargetFile(const char* path);
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 namespace vyn::platform {
 
@@ -16,7 +15,9 @@ inline constexpr char AsciiLower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-inline void UpperCaseAscii(std::string& text) {
+// Any text whose characters a range-for visits (a std::string in the POSIX platform).
+template <class Text>
+void UpperCaseAscii(Text& text) {
   for (char& c : text) c = AsciiUpper(c);
 }
 

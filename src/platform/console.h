@@ -4,6 +4,7 @@
 // in step and a command run later reads what is left.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 
 namespace vyn::platform {
@@ -15,6 +16,10 @@ void InitConsole();
 // %-format prints; no line end is added.
 void Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void PrintError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void VPrintError(const char* format, va_list args);
+// One of the installer's own texts, shown as a format without conversions would be: its
+// line ends are the installer's (CR LF on DOS), a % is just a character.
+void PrintText(const char* text);
 
 // Bytes shown on the console unchanged (through the code page table on a UTF-8 terminal).
 void ConsoleWrite(const void* bytes, size_t count);

@@ -4,11 +4,10 @@
 // the environment handed to every command run later; the parent never sees it.
 #pragma once
 
-#include <string>
-#include <vector>
-
 namespace vyn::platform {
 
+// Seeds the table from the process environment (`host_environment` on POSIX; DOS reads
+// its own environment block).
 void InitEnvironment(char** host_environment);
 
 // The value of NAME, or nullptr when there is no such entry.
@@ -17,11 +16,5 @@ const char* LookupVariable(const char* name);
 // `entry` is NAME=value: replaces or appends NAME; an empty value removes it. A text
 // without "=" changes nothing.
 void SetVariableEntry(const char* entry);
-
-// The entries in order, as NAME=value texts.
-const std::vector<std::string>& EnvironmentEntries();
-
-// A null-terminated array of the entries, valid until the next change.
-char* const* EnvironmentBlock();
 
 }  // namespace vyn::platform

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "memory_model.h"
+
 namespace vyn::platform {
 
 struct DosFile {
@@ -32,7 +34,23 @@ bool MakeDirectory(const char* dos_path);
 // An existing file or directory; DIR\NUL exists exactly when DIR is a directory.
 bool PathExists(const char* dos_path);
 
-// The host's time for a DOS stamp taken as local time.
-long DosStampToHostTime(uint16_t time, uint16_t date);
+// Writes the bytes of an input buffer, as WriteFile does.
+size_t WriteInput(DosFile& file, InputBytes bytes, size_t count);
+
+// A file opened for reading only: the program's own file, read by the package reader.
+struct ReadOnlyFile {
+  int handle = -1;
+};
+
+// `path` is the path OwnProgramPath gave; false when the file cannot be opened.
+bool OpenReadOnly(const char* path, ReadOnlyFile& file);
+// Up to `count` bytes at the current position; the number read, 0 at the end or on error.
+size_t ReadSome(ReadOnlyFile& file, void* buffer, size_t count);
+// To `offset` from the start of the file; false when the system refuses the position.
+bool SeekTo(ReadOnlyFile& file, uint64_t offset);
+// Forward by `count` bytes from the current position.
+bool SeekForward(ReadOnlyFile& file, uint32_t count);
+// The length of the whole file; false when it cannot be told.
+bool FileLength(ReadOnlyFile& file, uint64_t& length);
 
 }  // namespace vyn::platform

@@ -1,7 +1,7 @@
-// Exit hooks run in reverse order of registration, each once.
+// Exit hooks run in reverse order of registration, each once, then the process ends.
 #include "platform/program_exit.h"
 
-#include <cstdlib>
+#include "platform/process.h"
 
 namespace vyn::platform {
 namespace {
@@ -18,7 +18,7 @@ void AtProgramExit(void (*hook)()) {
 
 void ExitProgram(int code) {
   while (g_hook_count > 0) g_hooks[--g_hook_count]();
-  std::exit(code & 0xFF);
+  EndProcess(code & 0xFF);
 }
 
 }  // namespace vyn::platform

@@ -1,7 +1,5 @@
-// Text files with DOS line ends.
+// Text files with DOS line ends, over the platform's files.
 #include "platform/text_file.h"
-
-#include <string>
 
 namespace vyn::platform {
 
@@ -14,12 +12,17 @@ bool OpenTextFile(const char* dos_path, TextFile& text) {
 
 void WriteText(TextFile& text, const char* characters) {
   if (!text.open) return;
-  std::string stored;
+  char stored[256];
+  size_t used = 0;
   for (const char* c = characters; *c != '\0'; ++c) {
-    if (*c == '\n') stored += '\r';
-    stored += *c;
+    if (used + 2 > sizeof stored) {
+      WriteFile(text.file, stored, used);
+      used = 0;
+    }
+    if (*c == '\n') stored[used++] = '\r';
+    stored[used++] = *c;
   }
-  WriteFile(text.file, stored.data(), stored.size());
+  WriteFile(text.file, stored, used);
 }
 
 void CloseTextFile(TextFile& text) {

@@ -13,13 +13,12 @@
 #include "script/command_line.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <string>
 
 #include "platform/ascii_case.h"
 #include "platform/console.h"
+#include "platform/format_text.h"
 #include "platform/program_exit.h"
 #include "platform/run_command.h"
 #include "platform/text_file.h"
@@ -58,14 +57,14 @@ void CreateTextFile(const char* argument) {
 
 // With no file current the mark is still printed and nothing is written.
 void WriteTextLine(const char* argument) {
-  platform::Print("%s", kWriteMark);
+  platform::PrintText(kWriteMark);
   char line[kStringBufferSize + 1];
-  snprintf(line, sizeof line, kTextLine, argument);
+  platform::FormatInto(line, sizeof line, kTextLine, argument);
   platform::WriteText(TextOutputFile, line);
 }
 
 void CloseTextLine(const char*) {
-  platform::Print("%s", kCloseMark);
+  platform::PrintText(kCloseMark);
   CloseTextOutputFile();
 }
 
@@ -83,12 +82,15 @@ void InputVariable(const char* argument) {
   char answer[kStringBufferSize];
   platform::ReadLine(answer, sizeof answer);
   const char* value = answer[0] == '\0' && *comma == ',' ? comma + 1 : answer;
-  std::string entry(argument, name_length);
-  platform::UpperCaseAscii(entry);
-  entry += '=';
-  const size_t room = kStringBufferSize - 1 - entry.size();
-  entry.append(value, std::min(strlen(value), room));
-  SetVariable(entry.c_str());
+  char entry[kStringBufferSize];
+  if (name_length + 1 >= sizeof entry) return;
+  for (size_t i = 0; i < name_length; ++i) entry[i] = platform::AsciiUpper(argument[i]);
+  entry[name_length] = '=';
+  const size_t room = sizeof entry - 1 - (name_length + 1);
+  const size_t kept = std::min(strlen(value), room);
+  memcpy(entry + name_length + 1, value, kept);
+  entry[name_length + 1 + kept] = '\0';
+  SetVariable(entry);
 }
 
 // By verb, in the order of kCommandVerbs.

@@ -20,7 +20,7 @@ void ListScript() {
     const OpcodeInfo& info = kOpcodeTable[opcode];
     if (info.operand != OperandKind::kNone) startup::ReadString(line, sizeof line);
     if (info.operand == OperandKind::kNone) {
-      platform::Print("%s", info.listing);
+      platform::PrintText(info.listing);
     } else {
       platform::Print(info.listing, line);
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "extract/file_record_layout.h"
+#include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/program_exit.h"
@@ -16,8 +17,13 @@
 namespace vyn::script {
 namespace {
 
-// One keystroke with echo, then a line end; true for Y or y.
+// One keystroke with echo, then a line end; true for Y or y. With /Y the answer is Y,
+// shown as if typed, and nothing is read.
 bool AskYes(const char* prompt) {
+  if (startup::AnswerYes) {
+    platform::Print("%sY\n", prompt);
+    return true;
+  }
   const int key = platform::ReadKeystroke(prompt);
   platform::Print("\n");
   return key == 'Y' || key == 'y';
@@ -27,7 +33,7 @@ bool AskYes(const char* prompt) {
 
 void AskContinue() {
   if (AskYes(text::kContinuePrompt)) return;
-  platform::Print("%s", text::kTerminated);
+  platform::PrintText(text::kTerminated);
   platform::ExitProgram(-1);
 }
 

@@ -8,9 +8,9 @@
 
 namespace vyn::script {
 
-// Replaces the references of the zero-terminated `line` (a buffer of `size` bytes) in
-// place. Returns false when the expanded line would not fit in size - 1 characters; the
-// buffer then holds the expansion cut to fit, which the caller must not act on.
+// Replaces the references of the zero-terminated `line` (a buffer of `size` bytes, at
+// most a string buffer's 512) in place. Returns false when the expanded line would not fit in size
+// - 1 characters; the buffer then holds the expansion cut to fit, which the caller must not act on.
 bool ExpandVariables(char* line, size_t size);
 
 // The first occurrence of `c` in `text`, or its terminating zero; an empty text for a

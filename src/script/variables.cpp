@@ -1,9 +1,7 @@
 // The installation variables and the questions for the destination drive and directory.
 #include "script/variables.h"
 
-#include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "platform/console.h"
 #include "platform/drives.h"
@@ -14,11 +12,24 @@
 namespace vyn::script {
 namespace {
 
-// Sets NAME to `value` when NAME=value fits the 511 characters of a buffer; a text that
-// would not fit leaves the variable as it was.
-void SetNamed(const char* name, const std::string& value) {
-  std::string text = std::string(name) + "=" + value;
-  if (text.size() < kStringBufferSize) SetVariable(text.c_str());
+// Sets NAME to the two parts one after the other when NAME=value fits the 511 characters
+// of a buffer; a text that would not fit leaves the variable as it was.
+void SetNamed(const char* name, const char* first, size_t first_length, const char* second = "") {
+  char text[kStringBufferSize];
+  const size_t name_length = strlen(name), second_length = strlen(second);
+  if (name_length + 1 + first_length + second_length >= sizeof text) return;
+  char* at = text;
+  memcpy(at, name, name_length);
+  at += name_length;
+  *at++ = '=';
+  memcpy(at, first, first_length);
+  at += first_length;
+  memcpy(at, second, second_length + 1);
+  SetVariable(text);
+}
+
+void SetNamed(const char* name, const char* value) {
+  SetNamed(name, value, strlen(value));
 }
 
 // Asks with `prompt` unless /D is in force; false when nothing (or an empty line) came.
@@ -29,27 +40,32 @@ bool AskLine(const char* prompt, char* answer) {
   return answer[0] != '\0';
 }
 
-// IDDIR_ from `with_slash`, IDDIR from it without its last character (a single
-// backslash stays itself). Both change, or, when IDDIR_=... would not fit, neither.
-void SetDirectoryPair(const std::string& with_slash, const std::string& without) {
-  if (sizeof "IDDIR_=" - 1 + with_slash.size() >= kStringBufferSize) return;
-  SetNamed("IDDIR_", with_slash);
-  SetNamed("IDDIR", without.empty() ? "\\" : without);
+// IDDIR_ from the first `with_length` characters of `directory` and a backslash when
+// `add_slash`; IDDIR from its first `without_length` characters (an empty one is a single
+// backslash). Both change, or, when IDDIR_=... would not fit, neither.
+void SetDirectoryPair(const char* directory, size_t with_length, bool add_slash,
+                      size_t without_length) {
+  if (sizeof "IDDIR_=" - 1 + with_length + (add_slash ? 1 : 0) >= kStringBufferSize) return;
+  SetNamed("IDDIR_", directory, with_length, add_slash ? "\\" : "");
+  if (without_length == 0) {
+    SetNamed("IDDIR", "\\");
+  } else {
+    SetNamed("IDDIR", directory, without_length);
+  }
 }
 
 }  // namespace
 
 void InitInstallVariables() {
-  std::string current = platform::CurrentDirectory();  // "C:\SETUP" or "C:\"
-  std::string directory = current.substr(2);
-  std::string with_slash = directory.back() == '\\' ? directory : directory + "\\";
-  std::string without = directory.size() > 1 && directory.back() == '\\'
-                            ? directory.substr(0, directory.size() - 1)
-                            : directory;
-  SetNamed("ISDIR_", with_slash);
-  SetNamed("ISDIR", without);
-  char drive[16];
-  snprintf(drive, sizeof drive, "ISDSK=%c:", 64 + platform::CurrentDrive());
+  char current[kStringBufferSize];
+  platform::CurrentDirectory(current, sizeof current);  // "C:\SETUP" or "C:\"
+  const char* directory = current + 2;
+  const size_t length = strlen(directory);
+  const bool slash_last = length > 0 && directory[length - 1] == '\\';
+  SetNamed("ISDIR_", directory, length, slash_last ? "" : "\\");
+  SetNamed("ISDIR", directory, slash_last && length > 1 ? length - 1 : length);
+  char drive[] = "ISDSK=?:";
+  drive[6] = static_cast<char>(64 + platform::CurrentDrive());
   SetVariable(drive);
   SetVariable("IDDIR=");
   SetVariable("IDDIR_=");
@@ -68,11 +84,11 @@ void AskPath() {
   char prompt[kStringBufferSize], answer[kStringBufferSize];
   startup::ReadString(prompt, sizeof prompt);
   if (!AskLine(prompt, answer)) return;
-  std::string line = answer;
-  if (line.back() == '\\') {
-    SetDirectoryPair(line, line.substr(0, line.size() - 1));
+  const size_t length = strlen(answer);
+  if (answer[length - 1] == '\\') {
+    SetDirectoryPair(answer, length, false, length - 1);
   } else {
-    SetDirectoryPair(line + "\\", line);
+    SetDirectoryPair(answer, length, true, length);
   }
   UpdateCombinedVariables();
 }
@@ -87,22 +103,24 @@ void SetDrive() {
 void SetPath() {
   char operand[kStringBufferSize];
   startup::ReadString(operand, sizeof operand);
-  std::string line = operand;
-  if (line.empty()) {
+  const size_t length = strlen(operand);
+  if (length == 0) {
     // No directory at all: both forms are removed (there is no last character to drop).
     SetVariable("IDDIR_=");
     SetVariable("IDDIR=");
   } else {
     // The last character is dropped unlooked at.
-    SetDirectoryPair(line, line.substr(0, line.size() - 1));
+    SetDirectoryPair(operand, length, false, length - 1);
   }
   UpdateCombinedVariables();
 }
 
 void UpdateCombinedVariables() {
-  const std::string drive = GetVariableOrEmpty("IDDSK");
-  SetNamed("ID", drive + GetVariableOrEmpty("IDDIR"));
-  SetNamed("ID_", drive + GetVariableOrEmpty("IDDIR_"));
+  // A copy: setting ID may move every value of the environment.
+  char drive[kStringBufferSize];
+  strcpy(drive, GetVariableOrEmpty("IDDSK"));
+  SetNamed("ID", drive, strlen(drive), GetVariableOrEmpty("IDDIR"));
+  SetNamed("ID_", drive, strlen(drive), GetVariableOrEmpty("IDDIR_"));
 }
 
 const char* GetVariableOrEmpty(const char* name) {

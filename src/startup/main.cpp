@@ -1,55 +1,61 @@
-// The installer's entry: keeps its own path, reads the switches /D and /V, sets up the
-// DOS services and the installation variables, opens the package behind its own image
-// and hands control for good to the run loop or the listing walker.
-#include <unistd.h>
-
-#include <climits>
-#include <cstring>
-
+// The installer's entry: claims the standard handles, keeps its own path, reads the
+// switches /D, /V, /Y and /?, sets up the DOS services and the installation variables, opens the
+// package behind its own image and hands control for good to the run loop or the listing
+// walker.
+#include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
+#include "platform/process.h"
+#include "platform/program_exit.h"
 #include "script/interpreter.h"
 #include "script/listing.h"
 #include "script/variables.h"
+#include "startup/messages.h"
 #include "startup/package_reader.h"
 #include "startup/program_end.h"
 
 namespace {
 
-// The running executable as the system names it, not as argv[0] spells it. A host path,
-// so it gets a host path's room rather than a DOS path's 260 bytes.
-char OwnPath[PATH_MAX];
-
-void KeepOwnPath(const char* argv0) {
-  ssize_t n = readlink("/proc/self/exe", OwnPath, sizeof OwnPath - 1);
-  if (n > 0) {
-    OwnPath[n] = '\0';
-  } else if (argv0 != nullptr) {
-    strncpy(OwnPath, argv0, sizeof OwnPath - 1);
-  }
+bool IsHelpSwitch(const char* argument) {
+  using vyn::platform::EqualsIgnoringCase;
+  return EqualsIgnoringCase(argument, "/?") || EqualsIgnoringCase(argument, "-h") ||
+         EqualsIgnoringCase(argument, "--help");
 }
 
-void ReadSwitches(int argc, char** argv) {
+// Every switch is a whole argument in any letter case; anything else is ignored. Returns
+// false when the usage is asked for.
+bool ReadSwitches(int argc, char** argv) {
+  using vyn::platform::EqualsIgnoringCase;
   for (int i = 1; i < argc; ++i) {
-    if (vyn::platform::EqualsIgnoringCase(argv[i], "/D")) {
+    if (EqualsIgnoringCase(argv[i], "/D")) {
       vyn::startup::UseDefaults = true;
-    } else if (vyn::platform::EqualsIgnoringCase(argv[i], "/V")) {
+    } else if (EqualsIgnoringCase(argv[i], "/V")) {
       vyn::startup::ListOnly = true;
+    } else if (EqualsIgnoringCase(argv[i], "/Y")) {
+      vyn::startup::AnswerYes = true;
+    } else if (IsHelpSwitch(argv[i])) {
+      return false;
     }
   }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv, char** envp) {
-  KeepOwnPath(argc > 0 ? argv[0] : nullptr);
-  ReadSwitches(argc, argv);
+  vyn::platform::ClaimStandardHandles();
+  const char* own_path = vyn::platform::OwnProgramPath(argc > 0 ? argv[0] : nullptr);
+  const bool run = ReadSwitches(argc, argv);
   vyn::platform::InitConsole();
+  if (!run) {
+    vyn::platform::PrintText(vyn::text::kUsage);
+    vyn::platform::ExitProgram(0);
+  }
   vyn::platform::InitEnvironment(envp);
   vyn::platform::InitDrives();
   vyn::script::InitInstallVariables();
-  vyn::startup::OpenPackage(OwnPath);
+  vyn::startup::OpenPackage(own_path);
   if (vyn::startup::ListOnly) vyn::script::ListScript();
   vyn::script::RunScript();
 }

@@ -5,9 +5,25 @@
 
 namespace vyn::text {
 
+// The usage that /?, -h and --help show.
+inline constexpr char kUsage[] =
+    "Installs the package this program carries.\n"
+    "\n"
+    "SETUP [/D] [/V] [/Y]\n"
+    "\n"
+    "  /D  take the package's drive and directory without asking for them\n"
+    "  /V  list the package and install nothing\n"
+    "  /Y  answer yes to every yes/no question\n";
+
 // Start-up and the package reader.
 inline constexpr char kCantOpenPackage[] = "Can't open file";
 inline constexpr char kIllegalInstallationFile[] = "Illegal installation file";
+// A sealed installer whose package is not the one sealed into it: the whole file's
+// length, then the length it was sealed with.
+inline constexpr char kInstallerIncomplete[] =
+    "The installer is damaged or incomplete: %lu of %lu bytes are there";
+inline constexpr char kInstallerDamaged[] =
+    "The installer is damaged: its package does not match its checksum";
 
 // Questions.
 inline constexpr char kContinuePrompt[] = "Continue [Y/N] ";

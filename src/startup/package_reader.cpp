@@ -2,78 +2,76 @@
 // forward lets the buffer serve every operation; a skip beyond the buffer seeks.
 #include "startup/package_reader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
+#include "platform/files.h"
 #include "startup/messages.h"
 #include "startup/package_start.h"
 #include "startup/program_end.h"
+#include "startup/seal_check.h"
 
 namespace vyn::startup {
 namespace {
 
-constexpr size_t kReadBufferSize = 64 * 1024;
-
 struct PackageHandle {
-  int fd = -1;
-  bool at_end = false;  // a read has failed or come back short: every later read does too
-  size_t position = 0;  // next unread byte of `buffer`
-  size_t filled = 0;
-  uint8_t buffer[kReadBufferSize];
+  platform::ReadOnlyFile file;
+  bool at_end;      // a read has failed or come back short: every later read does too
+  size_t position;  // next unread byte of `buffer`
+  size_t filled;
 };
 
 PackageHandle g_package;
+uint8_t g_buffer[kPackageReadBufferSize];
 
 bool Refill() {
   PackageHandle& p = g_package;
   if (p.at_end) return false;
-  ssize_t n;
-  do {
-    n = read(p.fd, p.buffer, kReadBufferSize);
-  } while (n < 0 && errno == EINTR);
-  if (n <= 0) {
+  const size_t n = platform::ReadSome(p.file, g_buffer, sizeof g_buffer);
+  if (n == 0) {
     p.at_end = true;
     return false;
   }
   p.position = 0;
-  p.filled = static_cast<size_t>(n);
+  p.filled = n;
   return true;
+}
+
+// Copies the next `count` bytes to `out`; on a short read every byte of it is zero.
+template <class Pointer>
+uint16_t ReadInto(Pointer out, uint16_t count) {
+  PackageHandle& p = g_package;
+  size_t done = 0;
+  while (done < count) {
+    if (p.position == p.filled && !Refill()) {
+      for (size_t i = 0; i < count; ++i) out[i] = 0;
+      return 0;
+    }
+    size_t take = p.filled - p.position;
+    if (take > count - done) take = count - done;
+    for (size_t i = 0; i < take; ++i) out[done + i] = g_buffer[p.position + i];
+    p.position += take;
+    done += take;
+  }
+  return count;
 }
 
 }  // namespace
 
 void OpenPackage(const char* path) {
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) FatalMessage("%s", text::kCantOpenPackage);
-  g_package.fd = fd;
-  g_package.at_end = false;
-  g_package.position = 0;
-  g_package.filled = 0;
-  const uint64_t start = FindPackageStart(fd);
-  if (lseek(fd, static_cast<off_t>(start), SEEK_SET) < 0 || start > INT64_MAX) {
-    g_package.at_end = true;
-  }
+  PackageHandle& p = g_package;
+  p = PackageHandle{};
+  if (!platform::OpenReadOnly(path, p.file)) FatalMessage("%s", text::kCantOpenPackage);
+  const uint64_t start = FindPackageStart(p.file);
+  CheckSeal(p.file, start, g_buffer, sizeof g_buffer);
+  if (!platform::SeekTo(p.file, start)) p.at_end = true;
 }
 
 uint16_t ReadRaw(void* buffer, uint16_t count) {
-  PackageHandle& p = g_package;
-  uint8_t* out = static_cast<uint8_t*>(buffer);
-  size_t done = 0;
-  while (done < count) {
-    if (p.position == p.filled && !Refill()) {
-      memset(buffer, 0, count);
-      return 0;
-    }
-    size_t take = p.filled - p.position;
-    if (take > count - done) take = count - done;
-    memcpy(out + done, p.buffer + p.position, take);
-    p.position += take;
-    done += take;
-  }
-  return count;
+  return ReadInto(static_cast<uint8_t*>(buffer), count);
+}
+
+uint16_t ReadRawInput(InputBuffer buffer, uint16_t count) {
+  return ReadInto(buffer, count);
 }
 
 uint8_t ReadByte() {
@@ -108,7 +106,7 @@ void SkipBytes(uint16_t count) {
     return;
   }
   p.position = p.filled;
-  if (!p.at_end && lseek(p.fd, static_cast<off_t>(count - in_buffer), SEEK_CUR) < 0) {
+  if (!p.at_end && !platform::SeekForward(p.file, static_cast<uint32_t>(count - in_buffer))) {
     p.at_end = true;
   }
 }

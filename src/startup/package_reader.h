@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "memory_model.h"
+
 namespace vyn::startup {
 
 // Opens `path` for reading (nothing is ever written through it) and positions the reader
@@ -14,6 +16,8 @@ void OpenPackage(const char* path);
 
 // Reads `count` bytes; after a short read all of them are zero and the result is 0.
 uint16_t ReadRaw(void* buffer, uint16_t count);
+// ReadRaw into the input buffer of a block.
+uint16_t ReadRawInput(InputBuffer buffer, uint16_t count);
 // The next byte, 0 at the end.
 uint8_t ReadByte();
 // The next little-endian word, 0 at the end (also with one byte left, which is consumed).

@@ -2,8 +2,6 @@
 // header can never make the search read outside the file.
 #include "startup/package_start.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -11,10 +9,17 @@ namespace vyn::startup {
 namespace {
 
 struct FileSource {
-  int fd;
+  platform::ReadOnlyFile& file;
   bool Read(uint64_t offset, void* out, size_t count) const {
-    ssize_t n = pread(fd, out, count, static_cast<off_t>(offset));
-    return n == static_cast<ssize_t>(count);
+    if (!platform::SeekTo(file, offset)) return false;
+    uint8_t* bytes = static_cast<uint8_t*>(out);
+    while (count > 0) {
+      const size_t n = platform::ReadSome(file, bytes, count);
+      if (n == 0) return false;
+      bytes += n;
+      count -= n;
+    }
+    return true;
   }
 };
 
@@ -59,12 +64,12 @@ uint64_t ElfImageEnd(const Source& source, const uint8_t* header) {
   if (shnum) end = std::max(end, shoff + shnum * shentsize);
   uint8_t entry[64];
   for (uint64_t i = 0; i < phnum && phentsize >= (wide ? 56u : 32u) && phentsize <= 64; ++i) {
-    if (!source.Read(phoff + i * phentsize, entry, phentsize)) break;
+    if (!source.Read(phoff + i * phentsize, entry, static_cast<size_t>(phentsize))) break;
     end =
         std::max(end, f.Get(entry + (wide ? 8 : 4), word) + f.Get(entry + (wide ? 32 : 16), word));
   }
   for (uint64_t i = 0; i < shnum && shentsize >= (wide ? 64u : 40u) && shentsize <= 64; ++i) {
-    if (!source.Read(shoff + i * shentsize, entry, shentsize)) break;
+    if (!source.Read(shoff + i * shentsize, entry, static_cast<size_t>(shentsize))) break;
     if (f.Get(entry + 4, 4) == kSectionNoBits) continue;
     end = std::max(end,
                    f.Get(entry + (wide ? 24 : 16), word) + f.Get(entry + (wide ? 32 : 20), word));
@@ -96,8 +101,8 @@ uint64_t PackageStart(const Source& source) {
 
 }  // namespace
 
-uint64_t FindPackageStart(int fd) {
-  return PackageStart(FileSource{fd});
+uint64_t FindPackageStart(platform::ReadOnlyFile& file) {
+  return PackageStart(FileSource{file});
 }
 
 uint64_t FindPackageStartInMemory(const uint8_t* bytes, size_t size) {

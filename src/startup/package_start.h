@@ -12,9 +12,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/files.h"
+
 namespace vyn::startup {
 
-uint64_t FindPackageStart(int fd);
+// Leaves the file's position anywhere: the caller seeks to the start it got.
+uint64_t FindPackageStart(platform::ReadOnlyFile& file);
 uint64_t FindPackageStartInMemory(const uint8_t* bytes, size_t size);
 
 }  // namespace vyn::startup

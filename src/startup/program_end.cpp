@@ -2,8 +2,6 @@
 #include "startup/program_end.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <string>
 
 #include "platform/console.h"
 #include "platform/program_exit.h"
@@ -12,6 +10,7 @@ namespace vyn::startup {
 
 bool UseDefaults = false;
 bool ListOnly = false;
+bool AnswerYes = false;
 
 void EndOfScript() {
   platform::Print("\n");
@@ -20,16 +19,9 @@ void EndOfScript() {
 
 void FatalMessage(const char* format, ...) {
   if (format != nullptr) {
-    va_list args, copy;
+    va_list args;
     va_start(args, format);
-    va_copy(copy, args);
-    int length = vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length > 0) {
-      std::string text(static_cast<size_t>(length) + 1, '\0');
-      vsnprintf(text.data(), text.size(), format, args);
-      platform::PrintError("%s", text.c_str());
-    }
+    platform::VPrintError(format, args);
     va_end(args);
   }
   platform::ExitProgram(-1);

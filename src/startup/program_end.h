@@ -7,6 +7,8 @@ namespace vyn::startup {
 extern bool UseDefaults;
 // Set by /V: the package is listed instead of run.
 extern bool ListOnly;
+// Set by /Y: every yes/no question is answered yes without reading input.
+extern bool AnswerYes;
 
 // One line end on standard output, exit code 0.
 [[noreturn]] void EndOfScript();

@@ -196,6 +196,50 @@ TEST_F(DosCommandTest, FileCommandsWithWildcards) {
   EXPECT_TRUE(Exists(WorkFile("KEEP.DOC")));
 }
 
+TEST_F(DosCommandTest, IfExistRunsItsCommandOnTheCondition) {
+  WriteFileBytes(WorkFile("A.TXT"), "a");
+  mkdir(WorkFile("DIR").c_str(), 0755);
+  struct Case {
+    std::string line;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"DOS IF EXIST A.TXT ECHO yes", "yes\n"},
+      {"DOS if exist a.txt echo any case", "any case\n"},
+      {"DOS IF EXIST B.TXT ECHO no", ""},
+      {"DOS IF NOT EXIST B.TXT ECHO missing", "missing\n"},
+      {"DOS IF NOT EXIST A.TXT ECHO no", ""},
+      {"DOS IF EXIST DIR\\NUL ECHO a directory", "a directory\n"},
+      {"DOS IF EXIST A.TXT\\NUL ECHO no", ""},
+      {"DOS IF EXIST *.TXT ECHO pattern", "pattern\n"},
+      {"DOS IF EXIST *.DOC ECHO no", ""},
+      {"DOS IF NOT EXIST Q:\\X ECHO no drive", "no drive\n"},
+      {"DOS IF EXIST A.TXT IF NOT EXIST B.TXT ECHO nested", "nested\n"},
+      {"DOS IF EXIST A.TXT FORMAT C:", "Bad command or file name\n"},
+      {"DOS IF EXIST A.TXT", "Syntax error\n"},
+      {"DOS IF A.TXT ECHO x", "Syntax error\n"},
+      {"DOS IF NOT", "Syntax error\n"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = Run(Lines({c.line}));
+    EXPECT_EQ(r.out, c.out + "\n") << c.line;
+  }
+}
+
+TEST_F(DosCommandTest, IfNotExistMakesEachFolderOnceAndRedirects) {
+  PackageWriter p;
+  p.Op(OP_SET_DRIVE, "C:").Op(OP_SET_PATH, "\\APP\\").Op(OP_MAKE_DIR);
+  for (int run = 0; run < 2; ++run) {
+    p.Op(OP_PERFORM, "DOS IF NOT EXIST %ID_%DATA\\NUL MD %ID_%DATA");
+    p.Op(OP_PERFORM, "DOS IF NOT EXIST %ID_%DATA\\MAPS\\NUL MD %ID_%DATA\\MAPS");
+  }
+  p.Op(OP_PERFORM, "DOS IF EXIST %ID_%DATA\\MAPS\\NUL ECHO made> %ID_%LOG.TXT");
+  RunResult r = Run(p, With({"VYN_DRIVE_C=" + work}));
+  EXPECT_EQ(r.out, "\n");  // no "Unable to create directory" the second time
+  EXPECT_TRUE(IsDirectory(WorkFile("APP/DATA/MAPS")));
+  EXPECT_EQ(ReadFileBytes(WorkFile("APP/LOG.TXT")), "made\r\n");
+}
+
 TEST_F(DosCommandTest, BuiltInErrorsAreDosMessages) {
   WriteFileBytes(WorkFile("A.TXT"), "a");
   struct Case {

@@ -1,6 +1,4 @@
 // The drive mapping and DOS path resolution of the service layer.
-#include "platform/drives.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -10,6 +8,7 @@
 
 #include "installer_run.h"
 #include "platform/files.h"
+#include "platform/posix/drive_map.h"
 
 namespace vyn::testing {
 namespace {
@@ -55,7 +54,7 @@ TEST(Drives, StartDirectoryPicksTheDrive) {
   };
   for (const Case& c : cases) {
     Mapping m(c.drives, c.start);
-    EXPECT_EQ(CurrentDirectory(), c.current) << c.start;
+    EXPECT_EQ(CurrentDirectoryText(), c.current) << c.start;
   }
 }
 
@@ -96,9 +95,9 @@ TEST(Drives, EachDriveKeepsItsOwnCurrentDirectory) {
   EXPECT_TRUE(ChangeDirectory("A"));
   EXPECT_TRUE(ChangeDirectory("D:\\B"));
   EXPECT_FALSE(ChangeDirectory("D:\\MISSING"));
-  EXPECT_EQ(CurrentDirectory(), "C:\\A");
+  EXPECT_EQ(CurrentDirectoryText(), "C:\\A");
   EXPECT_TRUE(SetCurrentDrive(4));
-  EXPECT_EQ(CurrentDirectory(), "D:\\B");
+  EXPECT_EQ(CurrentDirectoryText(), "D:\\B");
   EXPECT_FALSE(SetCurrentDrive(5));
   EXPECT_EQ(CurrentHostDirectory(), m.dir / "d/B");
 }

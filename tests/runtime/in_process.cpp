@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/drives.h"
 #include "platform/environment.h"
+#include "platform/posix/drive_map.h"
 #include "script/variables.h"
 #include "startup/package_reader.h"
 #include "startup/program_end.h"

@@ -140,6 +140,7 @@ RunResult RunProgram(const std::string& program, const RunOptions& options) {
     dup2(out[1], 1);
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    for (int fd : options.closed) close(fd);
     ExecChild(program, options);
   }
   close(in[0]);

@@ -32,6 +32,7 @@ struct RunOptions {
   std::string input;              // standard input, a pipe
   std::vector<std::string> env;   // NAME=value entries beside PATH and TZ=UTC
   std::string cwd;                // defaults to the directory of the installer
+  std::vector<int> closed;        // standard descriptors the program starts without
 };
 
 // The built stub followed by `package`, written executable as `dir`/SETUP.

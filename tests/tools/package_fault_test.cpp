@@ -1,9 +1,15 @@
-// Crafted and damaged packages: test names each fault, extract keeps every name inside its
-// directory, and decompile names what a script cannot say.
+// Crafted, damaged and foreign files: test names each fault of a package, extract keeps
+// every name inside its directory, decompile names what a script cannot say; and one table
+// of damaged or foreign inputs (cut inside the stub, not an installer, a seal that does
+// not match, a cut stream) that every reading command refuses with the same message.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "package_walker.h"
 #include "package_writer.h"
 #include "script/opcodes.h"
+#include "stub_fixtures.h"
 #include "vynpack_run.h"
 
 namespace vyn::testing {
@@ -56,6 +62,7 @@ TEST_F(PackageFaultTest, ExtractKeepsNamesInsideTheDirectory) {
   for (const std::string& name : escaping) p.File(name, kTime, kDate, {RawBlock("evil")});
   p.File("SUB\\OK.TXT", kTime, kDate, {RawBlock("first")});
   p.File("sub\\ok.txt", kTime, kDate, {RawBlock("second")});
+  p.Op(OP_END);
   Write(p);
   ASSERT_EQ(mkdir((dir / "out").c_str(), 0755), 0);
   ASSERT_EQ(mkdir((dir / "out/sub").c_str(), 0755), 0);
@@ -82,6 +89,7 @@ TEST_F(PackageFaultTest, ExtractReportsABadBlockAndGoesOn) {
   PackageWriter p;
   p.File("BAD.TXT", kTime, kDate, {bad});
   p.File("GOOD.TXT", kTime, kDate, {RawBlock("fine")});
+  p.Op(OP_END);
   Write(p);
   RunResult r = RunVynpack(dir.path, {"extract", "PACKAGE", "-d", "out"});
   EXPECT_EQ(r.err, "PACKAGE: error: record 'BAD.TXT': block 1: CRC error; not extracted\n");
@@ -96,9 +104,10 @@ TEST_F(PackageFaultTest, DecompileNamesWhatAScriptCannotSay) {
   Write(p);
   RunResult r = RunVynpack(dir.path, {"decompile", "PACKAGE", "-d", "dec"});
   EXPECT_EQ(r.err,
-            "PACKAGE: warning: offset 2: word 300 outside the opcode table is left out\n"
-            "PACKAGE: warning: 4 bytes after END are left out\n");
-  EXPECT_EQ(r.exit_code, 0);
+            "PACKAGE: error: offset 2: word 300 is outside the opcode table; the installer stops "
+            "here (Illegal installation file)\n"
+            "PACKAGE: warning: offset 6: 4 bytes after END are never read\n");
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(ReadFileBytes(dir / "dec/setup.vyn"), "MAKE_DIR\nEND\n");
 
   PackageWriter cut;
@@ -106,13 +115,248 @@ TEST_F(PackageFaultTest, DecompileNamesWhatAScriptCannotSay) {
   Write(cut);
   r = RunVynpack(dir.path, {"decompile", "PACKAGE", "-d", "dec2"});
   EXPECT_EQ(r.err,
-            "PACKAGE: warning: record 'A.TXT' is cut short by the end of the package; "
+            "PACKAGE: error: record 'A.TXT' is cut short by the end of the package; "
             "the payload holds its whole blocks\n");
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(ReadFileBytes(dir / "dec2/files/A.TXT"), "whole");
   EXPECT_EQ(
       ReadFileBytes(dir / "dec2/setup.vyn"),
       "FILE         \"A.TXT\" FROM \"files/A.TXT\" TIME \"1994-06-15 12:30:00\" METHOD raw\n");
 }
+
+// A sealed installer from the ELF fixture and its parts, for the damaged copies below.
+struct Sealed {
+  std::string installer;
+  size_t image = 0;
+  size_t package = 0;          // its length
+  size_t between_records = 0;  // the offset of B.TXT's opcode
+  size_t inside_block = 0;     // an offset inside B.TXT's first block
+};
+
+Sealed BuildSealed(const TempDir& dir) {
+  WriteFileBytes(dir / "stub.elf", ElfStub(1));
+  WriteFileBytes(dir / "a.txt", "hello");
+  WriteFileBytes(dir / "b.txt", CompressibleText(800));
+  WriteFileBytes(dir / "s.vyn",
+                 "FILE \"A.TXT\" FROM \"a.txt\" TIME \"1994-06-15 12:30:00\"\n"
+                 "FILE \"B.TXT\" FROM \"b.txt\" TIME \"1994-06-15 12:30:00\"\n"
+                 "END\n");
+  RunResult r =
+      RunVynpack(dir.path, {"build", "s.vyn", "-o", "SEALED", "-q", "--stub", "stub.elf"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  Sealed s;
+  s.installer = ReadFileBytes(dir / "SEALED");
+  const pack::WalkedPackage walked =
+      pack::WalkPackageBytes(std::vector<uint8_t>(s.installer.begin(), s.installer.end()));
+  s.image = walked.start;
+  s.package = s.installer.size() - s.image;
+  s.between_records = walked.items.at(1).offset;
+  s.inside_block = walked.items.at(1).blocks.at(0).offset + 10;
+  return s;
+}
+
+// One damaged or foreign input: its bytes, and what every reading command must say.
+struct InputCase {
+  const char* name;
+  std::function<std::string(const Sealed&)> bytes;
+  std::function<std::vector<std::string>(const Sealed&)> messages;  // each must appear
+  int exit_code = 1;
+  bool readable = true;  // false: nothing is listed, extracted or decompiled
+  // A message that each command words its own way (a cut record), given the command.
+  std::function<std::string(const Sealed&, const std::string&)> own_message = nullptr;
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::string N(size_t n) {
+  return std::to_string(n);
+}
+
+std::string Cut(const Sealed& s, size_t at) {
+  return s.installer.substr(0, at);
+}
+
+std::string Incomplete(const Sealed& s, size_t at) {
+  return "error: the installer is incomplete: " + N(at - s.image) + " of " + N(s.package) +
+         " package bytes are there (the seal's length)";
+}
+
+// A record cut inside B.TXT's first block, in the words of each command.
+std::string CutRecord(const Sealed& s, const std::string& command) {
+  if (command == "test")
+    return "B.TXT: block 1 at offset " + N(s.inside_block - 10) +
+           ": the package ends inside this block\n";
+  if (command == "list")
+    return "error: offset " + N(s.between_records) +
+           ": the package ends inside block 1 of the record 'B.TXT' (cut)";
+  if (command == "extract")
+    return "error: record 'B.TXT': the package ends inside it; 'out-extract/B.TXT' holds its "
+           "first 0 bytes only and has no stamp";
+  return "error: record 'B.TXT' is cut short by the end of the package; the payload holds its "
+         "whole blocks";
+}
+
+std::string Unsealed(const Sealed& s) {
+  std::string bytes = s.installer;
+  bytes.replace(kFixtureRecordOffset + 16, 16, std::string(16, '\0'));
+  return bytes;
+}
+
+const InputCase kInputCases[] = {
+    {"EmptyFile", [](const Sealed&) { return std::string(); },
+     [](const Sealed&) {
+       return std::vector<std::string>{"error: not an installer: the file is empty"};
+     },
+     1, false},
+    {"TextFile", [](const Sealed&) { return std::string("root:x:0:0:root:/root:/bin/sh\n"); },
+     [](const Sealed&) {
+       return std::vector<std::string>{
+           "error: not an installer: no program image, and its first "
+           "word 0x6F72 is outside the opcode table"};
+     },
+     1, false},
+    {"OneByte", [](const Sealed&) { return std::string("\x05"); },
+     [](const Sealed&) {
+       return std::vector<std::string>{
+           "error: not an installer: one byte, no program image and no instruction"};
+     },
+     1, false},
+    {"ForeignProgram", [](const Sealed&) { return ElfStub(0); },
+     [](const Sealed&) {
+       return std::vector<std::string>{
+           "error: not an installer: nothing follows its program image"};
+     },
+     1, false},
+    {"ForeignProgramWithData", [](const Sealed&) { return ElfStub(0) + "\x7F\x45\x4C\x46"; },
+     [](const Sealed&) {
+       return std::vector<std::string>{
+           "error: not an installer: the first word behind its program "
+           "image, 0x457F, is outside the opcode table"};
+     },
+     1, false},
+    {"StubAlone", [](const Sealed&) { return ElfStub(1); },
+     [](const Sealed&) {
+       return std::vector<std::string>{
+           "error: not an installer: nothing follows its program image"};
+     },
+     1, false},
+    {"CutInsideElfStub", [](const Sealed& s) { return Cut(s, 200); },
+     [](const Sealed&) {
+       return std::vector<std::string>{
+           "error: the file is cut inside the installer's program "
+           "image: it ends at byte 200, the image at byte 256"};
+     },
+     1, false},
+    {"CutInsideMzStub", [](const Sealed&) { return MzStub(0).substr(0, 300); },
+     [](const Sealed&) {
+       return std::vector<std::string>{
+           "error: the file is cut inside the installer's program "
+           "image: it ends at byte 300, the image at byte 600"};
+     },
+     1, false},
+    {"SealedCutAtTheImage", [](const Sealed& s) { return Cut(s, s.image); },
+     [](const Sealed& s) { return std::vector<std::string>{Incomplete(s, s.image)}; }},
+    {"SealedCutBetweenRecords", [](const Sealed& s) { return Cut(s, s.between_records); },
+     [](const Sealed& s) {
+       return std::vector<std::string>{
+           Incomplete(s, s.between_records),
+           "offset " + N(s.between_records) + ": the package ends without END (cut)"};
+     }},
+    {"SealedCutInsideABlock", [](const Sealed& s) { return Cut(s, s.inside_block); },
+     [](const Sealed& s) { return std::vector<std::string>{Incomplete(s, s.inside_block)}; }, 1,
+     true, CutRecord},
+    {"SealedOneByteShort", [](const Sealed& s) { return Cut(s, s.installer.size() - 1); },
+     [](const Sealed& s) {
+       return std::vector<std::string>{Incomplete(s, s.installer.size() - 1),
+                                       ": the package ends without END (cut)"};
+     }},
+    {"SealedFlippedByte",
+     [](const Sealed& s) {
+       std::string bytes = s.installer;
+       bytes[s.inside_block] ^= 0x20;
+       return bytes;
+     },
+     [](const Sealed& s) {
+       std::string bytes = s.installer;
+       bytes[s.inside_block] ^= 0x20;
+       char crc[40];
+       snprintf(crc, sizeof crc, "0x%08X, the seal says 0x%08X", Crc32Of(bytes.substr(s.image)),
+                Crc32Of(s.installer.substr(s.image)));
+       return std::vector<std::string>{"error: the installer is damaged: the package's CRC-32 is " +
+                                       std::string(crc)};
+     }},
+    {"SealedWithBytesAdded", [](const Sealed& s) { return s.installer + "junk"; },
+     [](const Sealed& s) {
+       return std::vector<std::string>{"error: the installer is damaged: its package is " +
+                                           N(s.package + 4) + " bytes, the seal says " +
+                                           N(s.package),
+                                       "4 bytes after END are never read"};
+     }},
+    {"SealRecordDamaged",
+     [](const Sealed& s) {
+       std::string bytes = s.installer;
+       bytes[kFixtureRecordOffset + 16] = 7;
+       return bytes;
+     },
+     [](const Sealed&) {
+       return std::vector<std::string>{
+           "error: the installer is damaged: its seal record holds the state 7"};
+     }},
+    {"UnsealedCutBetweenRecords",
+     [](const Sealed& s) { return Unsealed(s).substr(0, s.between_records); },
+     [](const Sealed& s) {
+       return std::vector<std::string>{"offset " + N(s.between_records) +
+                                       ": the package ends without END (cut)"};
+     }},
+    {"UnsealedCutInsideABlock",
+     [](const Sealed& s) { return Unsealed(s).substr(0, s.inside_block); },
+     [](const Sealed&) { return std::vector<std::string>{}; }, 1, true, CutRecord},
+    {"UnsealedBytesAfterEnd", [](const Sealed& s) { return Unsealed(s) + "tail"; },
+     [](const Sealed& s) {
+       return std::vector<std::string>{"warning: offset " + N(s.installer.size()) +
+                                       ": 4 bytes after END are never read"};
+     },
+     0},
+};
+
+class InputFaultTest : public ::testing::TestWithParam<InputCase> {
+ protected:
+  TempDir dir;
+};
+
+// Every reading command on the input: the same fault named, the same exit status, and
+// nothing taken from a file that cannot be read on.
+TEST_P(InputFaultTest, EveryCommandNamesTheFault) {
+  const InputCase& c = GetParam();
+  const Sealed sealed = BuildSealed(dir);
+  WriteFileBytes(dir / "INPUT", c.bytes(sealed));
+  for (const char* command : {"test", "list", "extract", "decompile"}) {
+    SCOPED_TRACE(command);
+    std::vector<std::string> args = {command, "INPUT"};
+    if (std::string(command) == "extract" || std::string(command) == "decompile")
+      args.insert(args.end(), {"-d", std::string("out-") + command});
+    RunResult r = RunVynpack(dir.path, args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    std::vector<std::string> messages = c.messages(sealed);
+    if (c.own_message) messages.push_back(c.own_message(sealed, command));
+    for (const std::string& message : messages)
+      EXPECT_NE((r.err + r.out).find(message), std::string::npos) << message << "\n"
+                                                                  << r.err << r.out;
+    if (c.exit_code != 0) {
+      EXPECT_NE(r.err.find("INPUT: error: "), std::string::npos);
+    }
+    if (!c.readable) {
+      EXPECT_EQ(r.out, "");
+      EXPECT_FALSE(Exists(dir / "out-extract"));
+      EXPECT_FALSE(Exists(dir / "out-decompile"));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, InputFaultTest, ::testing::ValuesIn(kInputCases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace vyn::testing

@@ -56,6 +56,36 @@ TEST_F(RoundTripTest, ListingEqualsTheInstallersOwn) {
   EXPECT_EQ(listed.err, "");
 }
 
+TEST_F(RoundTripTest, VerboseListingHasStampsMethodsRatiosAndTotals) {
+  ASSERT_EQ(Build("SETUP", {"--method", "2"}).exit_code, 0);
+  // The stored size of BIG.TXT from the plain listing: "BIG.TXT      <expanded> (<stored>)".
+  const std::string plain = RunVynpack(dir.path, {"list", "SETUP"}).out;
+  const size_t open = plain.find('(', plain.find("BIG.TXT"));
+  const unsigned long stored = std::stoul(plain.substr(open + 1));
+  const unsigned long expanded = big.size();
+  const auto percent = [](unsigned long length, unsigned long size) {
+    return std::to_string((100 * (length - size) + length / 2) / length) + "%";
+  };
+  char big_line[120], total_line[120];
+  snprintf(big_line, sizeof big_line, "%8lu  LZ-2    %8lu  %4s  1994-06-15 12:30:00  BIG.TXT\n",
+           expanded, stored, percent(expanded, stored).c_str());
+  const unsigned long total = expanded + 19 + 19;
+  snprintf(total_line, sizeof total_line,
+           "%8lu          %8lu  %4s                        4 files\n", total, stored + 19 + 19,
+           percent(total, stored + 38).c_str());
+  RunResult r = RunVynpack(dir.path, {"list", "-v", "SETUP"});
+  EXPECT_EQ(r.out,
+            "  Length  Method      Size  Cmpr  Date       Time      Name\n"
+            "--------  ------  --------  ----  ---------- --------  ----\n"
+            "      19  Stored        19    0%  2000-01-01 00:00:00  CON\n" +
+                std::string(big_line) +
+                "       0  Stored         0    0%  2010-10-10 10:10:10  EMPTY.TXT\n"
+                "      19  Stored        19    0%  2107-12-31 23:59:58  HELLO.TXT\n"
+                "--------          --------  ----                        -------\n" +
+                total_line);
+  EXPECT_EQ(RunVynpack(dir.path, {"list", "--long", "SETUP"}).out, r.out);
+}
+
 struct MethodCase {
   const char* option;
   int method_code;  // of every compressed block; 0 when all are raw
@@ -107,6 +137,7 @@ TEST_F(RoundTripTest, SameBytesWhateverTheJobs) {
 TEST_F(RoundTripTest, TestReportsEachFileOk) {
   ASSERT_EQ(Build("SETUP").exit_code, 0);
   RunResult r = RunVynpack(dir.path, {"test", "SETUP"});
+  if (r.out.starts_with("seal: ok, ")) r.out.erase(0, r.out.find('\n') + 1);  // a sealed stub
   EXPECT_EQ(r.out, "CON: ok\nBIG.TXT: ok\nEMPTY.TXT: ok\nHELLO.TXT: ok\n");
   EXPECT_EQ(r.exit_code, 0);
 }
@@ -151,7 +182,7 @@ TEST_F(RoundTripTest, DecompiledScriptReadsAsWritten) {
   ASSERT_EQ(Build("SETUP").exit_code, 0);
   ASSERT_EQ(RunVynpack(dir.path, {"decompile", "SETUP", "-d", "dec"}).exit_code, 0);
   EXPECT_EQ(ReadFileBytes(dir / "dec/setup.vyn"),
-            "ASK_PATH     \"Dir \"\"\\X\\\"\"? \" #13 #10\nASK_DRIVE    \"\xC3\x84:\"\n");
+            "ASK_PATH     \"Dir \"\"\\X\\\"\"? \" #13 #10\nASK_DRIVE    \"\xC3\x84:\"\nEND\n");
 }
 
 // The default stamp: the source's modification time, capped by SOURCE_DATE_EPOCH, cut to
@@ -216,6 +247,12 @@ TEST_P(MzStubTest, PackageFollowsTheImage) {
   EXPECT_EQ(RunVynpack(dir.path, {"list", "SETUP.EXE"}).out,
             RunVynpack(dir.path, {"list", "PACKAGE"}).out);
   EXPECT_EQ(RunVynpack(dir.path, {"test", "SETUP.EXE"}).exit_code, 0);
+  EXPECT_EQ(RunVynpack(dir.path, {"extract", "SETUP.EXE", "-d", "mz"}).exit_code, 0);
+  EXPECT_EQ(ReadFileBytes(dir / "mz/BIG.TXT"), big);
+  EXPECT_EQ(ModificationTime(dir / "mz/BIG.TXT"), UtcSeconds(1994, 6, 15, 12, 30, 0));
+  EXPECT_EQ(RunVynpack(dir.path, {"decompile", "SETUP.EXE", "-d", "mzdec"}).exit_code, 0);
+  EXPECT_EQ(RunVynpack(dir.path, {"decompile", "PACKAGE", "-d", "dec"}).exit_code, 0);
+  EXPECT_EQ(ReadFileBytes(dir / "mzdec/setup.vyn"), ReadFileBytes(dir / "dec/setup.vyn"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, MzStubTest,

@@ -1,6 +1,8 @@
-// Every script error and warning once, with its position: the whole of standard error and
-// the exit status of `vynpack build` on a one- or two-line script.
+// Every script error and warning once, with its position, source line, caret and note: the
+// whole of standard error and the exit status of `vynpack build` on a script of a few lines.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "vynpack_run.h"
 
@@ -10,62 +12,230 @@ namespace {
 struct DiagnosticCase {
   const char* name;
   std::string script;
-  std::string err;  // the whole of standard error
+  std::string err;  // the whole of standard error; @DIR@ stands for the script's folder
   int exit_code;
+  std::vector<std::string> options = {};  // after build s.vyn -o SETUP --quiet
 };
+
+// One message as printed: "s.vyn:L:C: kind: text", the source line, a caret under column
+// C (in characters, the line holding no tab), and the note when there is one.
+std::string At(int line, int column, const std::string& kind, const std::string& text,
+               const std::string& source, const std::string& note = "") {
+  const std::string where = "s.vyn:" + std::to_string(line) + ":" + std::to_string(column);
+  const std::string number = std::to_string(line);
+  std::string out = where + ": " + kind + ": " + text + "\n";
+  out += " " + number + " | " + source + "\n";
+  out += " " + std::string(number.size(), ' ') + " | " + std::string(column - 1, ' ') + "^\n";
+  if (!note.empty()) out += where + ": note: " + note + "\n";
+  return out;
+}
 
 const std::string kLongCommand = "ECHO " + std::string(600, 'x');
 const std::string kLongTarget = std::string(260, 'A');
 const std::string kLongDos = "DOS " + std::string(122, 'x');
+// Folders of 51 characters: a folder line of 2 * 51 + 21 = 123 characters of DOS command.
+const std::string kDeepFolder = "ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEF";
+const std::string kDeepFile = "FILE \"" + kDeepFolder + "\\X\" FROM \"a.txt\"";
+const std::string kDeepLine = "DOS IF NOT EXIST " + kDeepFolder + "\\NUL MD " + kDeepFolder;
+const std::string kIfMd = "DOS IF NOT EXIST %ID_%NAME\\NUL MD %ID_%NAME";
 
 const DiagnosticCase kCases[] = {
     {"UnknownKeyword", "FLIE \"A.TXT\" FROM \"a.txt\"\n",
-     "s.vyn:1:1: error: unknown keyword 'FLIE'\n", 2},
-    {"UnclosedString", "MAKE_DIR\nASK_PATH \"Where",
-     "s.vyn:2:10: error: missing closing quote of the string\n", 2},
-    {"BadCharacterToken", "ASK_PATH \"Where\" #300\n",
-     "s.vyn:1:18: error: bad character token '#300': expected #1 to #255 or #$01 to #$FF\n", 2},
-    {"MissingOperand", "SET_PATH\n", "s.vyn:1:9: error: expected a string after SET_PATH\n", 2},
-    {"MissingSource", "FILE \"A.TXT\" FROM \"nope.txt\"\n",
-     "s.vyn:1:19: error: source file 'nope.txt' not found\n", 2},
-    {"MissingFrom", "FILE \"A.TXT\" TO \"a.txt\"\n",
-     "s.vyn:1:14: error: expected FROM and the source file, not 'TO'\n", 2},
-    {"StringTooLong", "PERFORM \"" + kLongCommand + "\"\n",
-     "s.vyn:1:9: error: string of 605 bytes is longer than the 511 the installer holds\n", 2},
-    {"TargetTooLong", "FILE \"" + kLongTarget + "\" FROM \"a.txt\"\n",
-     "s.vyn:1:6: error: target name of 260 bytes is longer than the 259 the installer holds\n", 2},
-    {"SkipWithoutLabelAfterIt", "LABEL \"L\"\nASK_SKIP \"L\"\n",
-     "s.vyn:1:7: warning: no ASK_SKIP before it names label \"L\"\n"
-     "s.vyn:2:10: error: no LABEL \"L\" follows this ASK_SKIP\n",
+     At(1, 1, "error", "unknown keyword 'FLIE'", "FLIE \"A.TXT\" FROM \"a.txt\"",
+        "did you mean 'FILE'?"),
      2},
-    {"CharacterNotInCodePage", "ASK_PATH \"Price in \xE2\x82\xAC? \"\n",
-     "s.vyn:1:20: error: the character '\xE2\x82\xAC' is not in code page 437\n", 2},
-    {"UnknownCodePage", "CODEPAGE 12345\n", "s.vyn:1:10: error: unknown code page '12345'\n", 2},
+    {"SwappedLettersInKeyword", "SET_PTAH \"\\APP\\\"\n",
+     At(1, 1, "error", "unknown keyword 'SET_PTAH'", "SET_PTAH \"\\APP\\\"",
+        "did you mean 'SET_PATH'?"),
+     2},
+    {"KeywordLikeNone", "INSTALL \"X\"\n",
+     At(1, 1, "error", "unknown keyword 'INSTALL'", "INSTALL \"X\""), 2},
+    {"UnclosedString", "MAKE_DIR\nASK_PATH \"Where",
+     At(2, 10, "error", "missing closing quote of the string", "ASK_PATH \"Where"), 2},
+    {"BadCharacterToken", "ASK_PATH \"Where\" #300\n",
+     At(1, 18, "error", "bad character token '#300': expected #1 to #255 or #$01 to #$FF",
+        "ASK_PATH \"Where\" #300"),
+     2},
+    {"MissingOperand", "SET_PATH\n",
+     At(1, 9, "error", "expected a string after SET_PATH", "SET_PATH"), 2},
+    {"MissingSource", "FILE \"A.TXT\" FROM \"nope.txt\"\n",
+     At(1, 19, "error", "source file 'nope.txt' not found", "FILE \"A.TXT\" FROM \"nope.txt\"",
+        "looked for @DIR@/nope.txt"),
+     2},
+    {"SourceInOtherCase", "FILE \"A.TXT\" FROM \"A.TXT\"\n",
+     At(1, 19, "error", "source file 'A.TXT' not found", "FILE \"A.TXT\" FROM \"A.TXT\"",
+        "the file on disk is 'a.txt': source names are case-sensitive on this host"),
+     2},
+    {"SourceIsAFolder", "FILE \"A.TXT\" FROM \"tree\"\n",
+     At(1, 19, "error", "source 'tree' is a folder", "FILE \"A.TXT\" FROM \"tree\"",
+        "take a whole folder with FILES \"FOLDER\\\" FROM \"tree/\""),
+     2},
+    {"MissingFrom", "FILE \"A.TXT\" TO \"a.txt\"\n",
+     At(1, 14, "error", "expected FROM and the source file, not 'TO'",
+        "FILE \"A.TXT\" TO \"a.txt\""),
+     2},
+    {"OptionTypo",
+     "FILE \"A.TXT\" FORM \"a.txt\"\nFILE \"A.TXT\" FROM \"a.txt\" TMIE \"1994-06-15\"\n",
+     At(1, 14, "error", "expected FROM and the source file, not 'FORM'",
+        "FILE \"A.TXT\" FORM \"a.txt\"", "did you mean 'FROM'?") +
+         At(2, 27, "error", "unexpected 'TMIE': expected TIME or METHOD",
+            "FILE \"A.TXT\" FROM \"a.txt\" TMIE \"1994-06-15\"", "did you mean 'TIME'?"),
+     2},
+    {"StringTooLong", "PERFORM \"" + kLongCommand + "\"\n",
+     At(1, 9, "error", "string of 605 bytes is longer than the 511 the installer holds",
+        "PERFORM \"" + kLongCommand + "\""),
+     2},
+    {"TargetTooLong", "FILE \"" + kLongTarget + "\" FROM \"a.txt\"\n",
+     At(1, 6, "error", "target name of 260 bytes is longer than the 259 the installer holds",
+        "FILE \"" + kLongTarget + "\" FROM \"a.txt\""),
+     2},
+    {"SkipWithoutLabelAfterIt", "LABEL \"L\"\nASK_SKIP \"L\"\n",
+     At(1, 7, "warning", "no ASK_SKIP before it names label \"L\"", "LABEL \"L\"") +
+         At(2, 10, "error", "no LABEL \"L\" follows this ASK_SKIP", "ASK_SKIP \"L\""),
+     2},
+    // The column counts characters: "é" is two bytes before the "€".
+    {"CharacterNotInCodePage", "ASK_PATH \"Prix \xC3\xA9 \xE2\x82\xAC? \"\n",
+     At(1, 18, "error", "the character '\xE2\x82\xAC' is not in code page 437",
+        "ASK_PATH \"Prix \xC3\xA9 \xE2\x82\xAC? \""),
+     2},
+    {"UnknownCodePage", "CODEPAGE 12345\n",
+     At(1, 10, "error", "unknown code page '12345'", "CODEPAGE 12345"), 2},
     {"BadStamp", "FILE \"A.TXT\" FROM \"a.txt\" TIME \"1979-01-01 00:00:00\"\n",
-     "s.vyn:1:32: error: bad stamp \"1979-01-01 00:00:00\": expected \"YYYY-MM-DD HH:MM:SS\", "
-     "1980 to 2107\n",
+     At(1, 32, "error",
+        "bad stamp \"1979-01-01 00:00:00\": expected \"YYYY-MM-DD HH:MM:SS\", 1980 to 2107",
+        "FILE \"A.TXT\" FROM \"a.txt\" TIME \"1979-01-01 00:00:00\""),
      2},
     {"BadMethod", "FILE \"A.TXT\" FROM \"a.txt\" METHOD 4\n",
-     "s.vyn:1:34: error: unknown method '4': expected raw, 0, 1, 2, 3 or auto\n", 2},
-    {"TrailingToken", "MAKE_DIR now\n", "s.vyn:1:10: error: unexpected 'now'\n", 2},
+     At(1, 34, "error", "unknown method '4': expected raw, 0, 1, 2, 3 or auto",
+        "FILE \"A.TXT\" FROM \"a.txt\" METHOD 4"),
+     2},
+    {"TrailingToken", "MAKE_DIR now\n", At(1, 10, "error", "unexpected 'now'", "MAKE_DIR now"), 2},
+    {"CaretFollowsTabs", "\tMAKE_DIR\tnow\n",
+     "s.vyn:1:11: error: unexpected 'now'\n 1 | \tMAKE_DIR\tnow\n   | \t        \t^\n", 2},
     {"NotAShortName", "FILE \"LONGFILENAME.TXT\" FROM \"a.txt\"\n",
-     "s.vyn:1:6: warning: target name \"LONGFILENAME.TXT\" is not a DOS 8.3 name\n", 0},
+     At(1, 6, "warning", "target name \"LONGFILENAME.TXT\" is not a DOS 8.3 name",
+        "FILE \"LONGFILENAME.TXT\" FROM \"a.txt\""),
+     0},
     {"CommandWithoutVerb", "PERFORM \"SHOW hello\"\n",
-     "s.vyn:1:9: warning: command line starts with none of ECHO, CREATE, WRITE, CLOSE, DOS, "
-     "INPUT; the installer ignores it\n",
+     At(1, 9, "warning",
+        "command line starts with none of ECHO, CREATE, WRITE, CLOSE, DOS, INPUT; the "
+        "installer ignores it",
+        "PERFORM \"SHOW hello\""),
      0},
     {"DosCommandTooLong", "PERFORM \"" + kLongDos + "\"\n",
-     "s.vyn:1:9: warning: DOS command of 122 characters; DOS runs at most 121\n", 0},
+     At(1, 9, "warning", "DOS command of 122 characters; DOS runs at most 121",
+        "PERFORM \"" + kLongDos + "\""),
+     0},
     {"LabelNobodyNames", "LABEL \"ALONE\"\n",
-     "s.vyn:1:7: warning: no ASK_SKIP before it names label \"ALONE\"\n", 0},
+     At(1, 7, "warning", "no ASK_SKIP before it names label \"ALONE\"", "LABEL \"ALONE\""), 0},
     {"InstructionAfterEnd", "END\nMAKE_DIR\nMAKE_DIR\n",
-     "s.vyn:2:1: warning: instruction after END is never run\n", 0},
+     At(2, 1, "warning", "instruction after END is never run", "MAKE_DIR"), 0},
     {"StampNoRealDate", "FILE \"A.TXT\" FROM \"a.txt\" TIME \"1994-13-01 00:00:00\"\n",
-     "s.vyn:1:32: warning: stamp \"1994-13-01 00:00:00\" is no real date; stored as written\n", 0},
-    // Clean scripts: labels fold A-Z, verbs any case, #$ tokens, another code page.
+     At(1, 32, "warning", "stamp \"1994-13-01 00:00:00\" is no real date; stored as written",
+        "FILE \"A.TXT\" FROM \"a.txt\" TIME \"1994-13-01 00:00:00\""),
+     0},
+    // What the installer would do wrong with the destination.
+    {"SetPathWithoutBackslash", "SET_PATH \"\\GAMES\\SQ\"\n",
+     At(1, 10, "error",
+        "SET_PATH \"\\GAMES\\SQ\" does not end with a backslash: the installer drops its last "
+        "character and installs into \"\\GAMES\\S\"",
+        "SET_PATH \"\\GAMES\\SQ\"", "write \"\\GAMES\\SQ\\\""),
+     2},
+    {"FileBeforeMakeDir", "SET_PATH \"\\APP\\\"\nFILE \"A.TXT\" FROM \"a.txt\"\nMAKE_DIR\n",
+     At(2, 6, "warning",
+        "nothing makes the destination directory before this file: where it does not exist, "
+        "the installer stops with \"Can't open file\"",
+        "FILE \"A.TXT\" FROM \"a.txt\"", "put MAKE_DIR after SET_PATH and ASK_PATH"),
+     0},
+    {"SourcePathWithoutDrive", "PERFORM \"DOS COPY %isdir_%X.TXT %ID_%\"\n",
+     At(1, 9, "warning",
+        "%ISDIR_% holds no drive: this path is on the current drive, which a DOS command such "
+        "as D: changes, not on the drive the installer was started from",
+        "PERFORM \"DOS COPY %isdir_%X.TXT %ID_%\"", "write %ISDSK%%ISDIR_%"),
+     0},
+    {"DestinationPathWithoutDrive", "PERFORM \"CREATE %IDDIR_%X.CFG\"\n",
+     At(1, 9, "warning",
+        "%IDDIR_% holds no drive: this path is on the current drive, which a DOS command such "
+        "as D: changes, not on the destination drive",
+        "PERFORM \"CREATE %IDDIR_%X.CFG\"", "write %ID_%"),
+     0},
+    {"BareMakeDirectory", "PERFORM \"DOS MD %ID_%DATA\"\n",
+     At(1, 9, "warning",
+        "MD shows \"Unable to create directory\" when the folder exists, as on a reinstall",
+        "PERFORM \"DOS MD %ID_%DATA\"",
+        "vynpack makes the folders of FILE targets itself; for another folder write " + kIfMd),
+     0},
+    {"FolderLineTooLong", kDeepFile + "\n",
+     At(1, 6, "error",
+        "the folder line '" + kDeepLine +
+            "' is a DOS command of 123 characters; DOS runs at "
+            "most 121",
+        kDeepFile, "shorten the folder names or the destination"),
+     2},
+    {"FolderLineTooLongWithTheDefault",
+     "SET_PATH \"\\" + std::string(60, 'P') + "\\\"\nMAKE_DIR\nFILE \"D\\X\" FROM \"a.txt\"\n",
+     At(3, 6, "error",
+        "the folder line 'DOS IF NOT EXIST %ID_%D\\NUL MD %ID_%D' is a DOS command of 147 "
+        "characters with the destination \\" +
+            std::string(60, 'P') + "\\; DOS runs at most 121",
+        "FILE \"D\\X\" FROM \"a.txt\"", "shorten the folder names or the destination"),
+     2},
+    {"FolderLinesWithoutDefault", "ASK_PATH \"Where? \"\nMAKE_DIR\nFILE \"D\\X\" FROM \"a.txt\"\n",
+     At(3, 6, "warning",
+        "the folders of this file are made below %ID_%, which an empty answer to ASK_PATH "
+        "leaves unset",
+        "FILE \"D\\X\" FROM \"a.txt\"",
+        "give the destination a default with SET_PATH before ASK_PATH"),
+     0},
+    // FILES over a folder: every name that cannot be a DOS name at once.
+    {"TreeNamesThatAreNoDosNames", "FILES \"\" FROM \"tree/\"\n",
+     At(1, 15, "error", "3 of 5 files cannot have a DOS name", "FILES \"\" FROM \"tree/\"",
+        "rename them, or take them one by one with FILE \"NAME.EXT\" FROM \"...\":\n"
+        "  tree/Dup.txt: DUP.TXT is taken by another file\n"
+        "  tree/longfilename.txt: LONGFILENAME.TXT is not a DOS name: each part is at most 8 "
+        "characters, a dot and 3\n"
+        "  tree/sub/\xE2\x82\xAC.txt: '\xE2\x82\xAC' is not in code page 437"),
+     2},
+    {"TreeFolderMissing", "FILES \"X\\\" FROM \"nowhere/\"\n",
+     At(1, 17, "error", "source folder 'nowhere' not found", "FILES \"X\\\" FROM \"nowhere/\"",
+        "looked for @DIR@/nowhere"),
+     2},
+    {"TreeFolderInOtherCase", "FILES \"\" FROM \"Tree/\"\n",
+     At(1, 15, "error", "source folder 'Tree' not found", "FILES \"\" FROM \"Tree/\"",
+        "the folder on disk is 'tree': source names are case-sensitive on this host"),
+     2},
+    {"TreePatternMatchesNothing", "FILES \"\" FROM \"tree/*.DOC\"\n",
+     At(1, 15, "error", "no file in 'tree' matches *.DOC", "FILES \"\" FROM \"tree/*.DOC\""), 2},
+    {"TreeTargetWithoutBackslash", "FILES \"DATA\" FROM \"tree/*.TXT\"\n",
+     At(1, 7, "error", "the target folder of FILES must end with a backslash",
+        "FILES \"DATA\" FROM \"tree/*.TXT\"",
+        "write \"DATA\\\", or \"\" for the destination itself"),
+     2},
+    // Scripts as editors write them.
+    {"NotUtf8", "MAKE_DIR\nECHO \"Caf\xE9 \xE9\"\n",
+     At(2, 10, "error", "the script is not valid UTF-8: byte 0xE9 at offset 18", "ECHO \"Caf? ?\"",
+        "save it as UTF-8, or name its 8-bit code page with --encoding cp437 (or cp850, "
+        "cp1252, ...) or a first line CODEPAGE 437"),
+     2},
+    {"UnknownEncoding",
+     "MAKE_DIR\n",
+     "s.vyn: error: unknown encoding 'ebcdic': expected "
+     "utf-8 or a code page such as cp437, cp850 or cp1252\n",
+     2,
+     {"--encoding", "ebcdic"}},
+    // Clean scripts: labels fold A-Z, verbs any case, #$ tokens, another code page, a DOS
+    // editor's CR LF and Ctrl-Z, an 8-bit script named by --encoding or by CODEPAGE.
     {"LabelsFoldCase", "ASK_SKIP \"docs\"\nLABEL \"DOCS\"\nPERFORM \"echo hi\" #$21\n", "", 0},
     {"OtherCodePage", "CODEPAGE 850\nASK_PATH \"\xC3\xB8 \"\"quoted\"\" \\DIR\\\"\n", "", 0},
+    {"DosEditorLineEnds", "MAKE_DIR\r\nPERFORM \"ECHO hi\"\r\n\x1A", "", 0},
+    {"EightBitWithEncoding", "PERFORM \"ECHO Caf\x82\"\n", "", 0, {"--encoding", "cp437"}},
+    {"EightBitWithCodePageLine", "CODEPAGE 850\nPERFORM \"ECHO Caf\x82\"\n", "", 0},
+    {"TreeOfDosNames", "SET_PATH \"\\APP\\\"\nMAKE_DIR\nFILES \"\" FROM \"tree/A*.TXT\"\n", "", 0},
 };
+
+void PrintTo(const DiagnosticCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ScriptDiagnosticsTest : public ::testing::TestWithParam<DiagnosticCase> {};
 
@@ -74,8 +244,18 @@ TEST_P(ScriptDiagnosticsTest, ReportsAtItsPosition) {
   TempDir dir;
   WriteFileBytes(dir / "s.vyn", c.script);
   WriteFileBytes(dir / "a.txt", "a");
-  RunResult r = RunVynpack(dir.path, {"build", "s.vyn", "-o", "SETUP", "--quiet"});
-  EXPECT_EQ(r.err, c.err);
+  std::filesystem::create_directories(dir / "tree/sub");
+  std::filesystem::create_directories(dir / "tree/.git");
+  for (const char* name : {"A.TXT", "Dup.txt", "DUP.TXT", "longfilename.txt",
+                           "sub/\xE2\x82\xAC.txt", ".hidden", ".git/config"})
+    WriteFileBytes(dir / "tree/" + name, "x");
+  std::vector<std::string> args = {"build", "s.vyn", "-o", "SETUP", "--quiet", "--package-only"};
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  RunResult r = RunVynpack(dir.path, args);
+  std::string err = c.err;
+  const std::string folder = std::filesystem::canonical(dir.path);
+  for (size_t at; (at = err.find("@DIR@")) != std::string::npos;) err.replace(at, 5, folder);
+  EXPECT_EQ(r.err, err);
   EXPECT_EQ(r.exit_code, c.exit_code);
   EXPECT_EQ(Exists(dir / "SETUP"), c.exit_code == 0);
 }

@@ -3,28 +3,29 @@
 // TIME, and its METHOD when its blocks tell it (all raw, or all compressed blocks of one
 // method), so that a package vynpack built comes back byte for byte with the same options.
 // What a script cannot say (words outside the opcode table, bytes after END, a cut record)
-// is named in a warning.
-#include <sys/stat.h>
-
+// is named as the fault it is. A payload file is named after its target, shortened with
+// a stable suffix when the host could not hold the name; its FROM maps it back.
 #include <cstdio>
 #include <set>
 
 #include "code_page_text.h"
 #include "codec/block_encoder.h"
 #include "commands.h"
-#include "package_walker.h"
+#include "host_files.h"
+#include "installer_check.h"
 #include "script.h"
 #include "script/opcodes.h"
+#include "seal_record.h"
+#include "startup/seal.h"
 
 namespace vyn::pack {
 namespace {
 
-constexpr mode_t kDirectoryMode = 0755;
 constexpr char kScriptName[] = "setup.vyn";
 constexpr char kPayloadFolder[] = "files";
-constexpr int kFirstMethodCode = 4;
-constexpr int kMethodCodeMask = 7;
 constexpr int kKeywordWidth = 13;
+constexpr size_t kMaxNameBytes = 255;  // of one path component on the usual hosts
+constexpr size_t kSuffixBytes = 10;    // "~" and eight hex digits of the name's CRC-32
 
 // The script form of stored bytes: printable text in quotes, the rest as #n tokens.
 std::string QuoteText(const std::string& bytes, const CodePage& page) {
@@ -53,36 +54,36 @@ std::string QuoteText(const std::string& bytes, const CodePage& page) {
   return out.empty() ? "\"\"" : out;
 }
 
-// METHOD of a record, when its blocks tell it.
-std::optional<int> RecordMethod(const WalkedItem& item) {
-  std::optional<int> method;
-  bool raw_only = !item.blocks.empty();
-  for (const WalkedBlock& b : item.blocks) {
-    if (b.cut || b.header.stored_length == b.header.expanded_length || b.header.stored_length == 0)
-      continue;
-    raw_only = false;
-    const int m = (b.stored[0] & kMethodCodeMask) - kFirstMethodCode;
-    if (method && *method != m) return codec::kMethodAuto;
-    method = m;
-  }
-  if (raw_only) return codec::kMethodRaw;
-  return method;
-}
-
-std::string PayloadName(const std::string& target, std::set<std::string>& used) {
+// The target as a host file name: separators and control bytes replaced, a name over
+// kMaxNameBytes cut and given the CRC-32 of the whole target, so that it stays the same
+// from run to run and differs between targets that share their beginning.
+std::string HostName(const std::string& target) {
   std::string name;
   for (char c : target) {
     const unsigned char u = static_cast<unsigned char>(c);
     name += (u < 0x20 || u >= 0x7F || c == '\\' || c == '/' || c == ':' || c == '"') ? '_' : c;
   }
   if (name.empty() || name == "." || name == "..") name = "_" + name;
+  if (name.size() <= kMaxNameBytes) return name;
+  const uint32_t crc = startup::Crc32(0, target.data(), target.size());
+  return name.substr(0, kMaxNameBytes - kSuffixBytes) + "~" + HexCrc(crc).substr(2);
+}
+
+std::string PayloadName(const std::string& target, std::set<std::string>& used) {
+  const std::string name = HostName(target);
   std::string unique = name;
-  for (int n = 2; !used.insert(unique).second; ++n) unique = name + "~" + std::to_string(n);
+  for (int n = 2; !used.insert(unique).second; ++n) {
+    std::string suffix = std::to_string(n);
+    suffix.insert(suffix.begin(), '~');
+    unique = name.substr(0, std::min(name.size(), kMaxNameBytes - suffix.size()));
+    unique += suffix;
+  }
   return unique;
 }
 
 struct Decompiler {
   const DecompileCommand& command;
+  const WalkedPackage& package;
   Diagnostics& d;
   const CodePage& page;
   std::set<std::string> used;
@@ -108,14 +109,18 @@ struct Decompiler {
       }
       content.append(block.begin(), block.end());
     }
-    if (item.cut)
-      d.Warning("record '" + item.operand +
-                "' is cut short by the end of the package; the payload holds its whole blocks");
+    if (item.cut) {
+      d.Error("record '" + item.operand +
+              "' is cut short by the end of the package; the payload holds its whole blocks");
+      ++faults;
+    }
     const std::string path = command.directory + "/" + payload;
-    FILE* out = fopen(path.c_str(), "wb");
-    if (out == nullptr || fwrite(content.data(), 1, content.size(), out) != content.size() ||
-        fclose(out) != 0) {
-      d.Error("cannot write '" + path + "'");
+    std::string why;
+    if (std::optional<std::string> problem = OutputProblem(path, {package.identity}, {"package"})) {
+      d.Error("'" + path + "' not written: " + *problem);
+      ++faults;
+    } else if (!WriteWholeFile(path, content.data(), content.size(), why)) {
+      d.Error("cannot write '" + path + "': " + why);
       ++faults;
     }
     std::string rest = QuoteText(item.operand, page) + " FROM \"" + payload + "\" TIME \"" +
@@ -125,16 +130,9 @@ struct Decompiler {
   }
 
   void Item(const WalkedItem& item) {
-    if (!item.known) {
-      d.Warning("offset " + std::to_string(item.offset) + ": word " + std::to_string(item.opcode) +
-                " outside the opcode table is left out");
-      return;
-    }
+    if (!item.known) return;  // named by the stream check
     const script::OpcodeInfo& info = script::kOpcodeTable[item.opcode];
     if (info.operand == script::OperandKind::kFileRecord) return File(item);
-    if (item.cut)
-      d.Warning("offset " + std::to_string(item.offset) + ": the package ends inside this " +
-                info.name);
     Line(info.name,
          info.operand == script::OperandKind::kString ? QuoteText(item.operand, page) : "");
   }
@@ -144,28 +142,31 @@ struct Decompiler {
 
 int RunDecompile(const DecompileCommand& command) {
   Diagnostics d(command.package);
-  std::string error;
-  std::optional<WalkedPackage> package = WalkPackageFile(command.package, error);
   std::optional<CodePage> page = CodePage::Open(command.code_page);
-  if (!package || !page) {
-    d.Error(package ? "unknown code page " + std::to_string(command.code_page) : error);
+  if (!page) {
+    d.Error("unknown code page " + std::to_string(command.code_page));
     return kExitUsage;
   }
-  mkdir(command.directory.c_str(), kDirectoryMode);
-  mkdir((command.directory + "/" + kPayloadFolder).c_str(), kDirectoryMode);
-  Decompiler decompiler{command, d, *page, {}, {}, 0};
+  int status = kExitOk;
+  std::optional<WalkedPackage> package = OpenInstaller(command.package, d, status);
+  if (!package) return status;
+  std::string error;
+  if (!MakeDirectories(command.directory + "/" + kPayloadFolder, error)) {
+    d.Error(error);
+    return kExitUsage;
+  }
+  Decompiler decompiler{command, *package, d, *page, {}, {}, d.errors()};
   if (command.code_page != kDefaultCodePage)
     decompiler.Line("CODEPAGE", std::to_string(command.code_page));
   for (const WalkedItem& item : package->items) decompiler.Item(item);
-  if (package->after_end != 0)
-    d.Warning(std::to_string(package->after_end) + " bytes after END are left out");
+  decompiler.faults += ReportStream(CheckStream(*package), d, StreamFault::kCutRecord);
   const std::string path = command.directory + "/" + kScriptName;
-  FILE* out = fopen(path.c_str(), "wb");
-  if (out == nullptr ||
-      fwrite(decompiler.script.data(), 1, decompiler.script.size(), out) !=
-          decompiler.script.size() ||
-      fclose(out) != 0) {
-    d.Error("cannot write '" + path + "'");
+  if (std::optional<std::string> problem = OutputProblem(path, {package->identity}, {"package"})) {
+    d.Error("'" + path + "' not written: " + *problem);
+    return kExitFault;
+  }
+  if (!WriteWholeFile(path, decompiler.script.data(), decompiler.script.size(), error)) {
+    d.Error("cannot write '" + path + "': " + error);
     return kExitFault;
   }
   return decompiler.faults == 0 ? kExitOk : kExitFault;

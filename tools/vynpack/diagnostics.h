@@ -1,10 +1,16 @@
 // Messages of vynpack on standard error, in the form compilers use:
-//   script.vyn:12:5: error: unknown keyword 'FLIE'
+//   script.vyn:12:5: error: unknown keyword 'SET_PTAH'
+//    12 | SET_PTAH "\APP\"
+//       | ^
+//   script.vyn:12:5: note: did you mean 'SET_PATH'?
 //   SETUP: warning: record 3 'A:\B.TXT' has a drive; not extracted
-// Errors and warnings are counted so that a command can pick its exit status.
+// The source line and caret appear once the script's text is known (SetSource). Errors and
+// warnings are counted so that a command can pick its exit status.
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vyn::pack {
 
@@ -15,15 +21,19 @@ inline constexpr int kExitUsage = 2;
 
 struct SourcePosition {
   int line = 0;    // 1-based
-  int column = 0;  // 1-based, in bytes of the line
+  int column = 0;  // 1-based, in bytes of the line; shown in characters
 };
 
 class Diagnostics {
  public:
   explicit Diagnostics(std::string file) : file_(std::move(file)) {}
 
-  void Error(SourcePosition at, const std::string& message);
-  void Warning(SourcePosition at, const std::string& message);
+  // The script's lines, as UTF-8, for the source line under a message.
+  void SetSource(std::string_view text);
+
+  // `note`, when not empty, follows as a note: a likely fix or what was looked at.
+  void Error(SourcePosition at, const std::string& message, const std::string& note = "");
+  void Warning(SourcePosition at, const std::string& message, const std::string& note = "");
   // Messages about the file as a whole (no line and column).
   void Error(const std::string& message);
   void Warning(const std::string& message);
@@ -34,8 +44,11 @@ class Diagnostics {
 
  private:
   void Emit(const std::string& where, const char* kind, const std::string& message);
+  void EmitAt(SourcePosition at, const char* kind, const std::string& message,
+              const std::string& note);
 
   std::string file_;
+  std::vector<std::string> lines_;
   int errors_ = 0;
   int warnings_ = 0;
 };

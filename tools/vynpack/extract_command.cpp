@@ -2,6 +2,9 @@
 // run. A name is split at backslashes (and slashes) into directories; a name with a drive,
 // a leading separator or a ".." part would leave DIR and is refused. A later record of the
 // same name overwrites an earlier one. CON records go to standard output when asked for.
+// A file gets its stamp only when it was written whole: a record cut by the end of the
+// package leaves what is there unstamped, a failed write leaves nothing, and either is
+// named with exit status 1.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +14,8 @@
 
 #include "commands.h"
 #include "dos_stamp.h"
-#include "package_walker.h"
+#include "host_files.h"
+#include "installer_check.h"
 #include "platform/ascii_case.h"
 #include "script/opcodes.h"
 
@@ -66,62 +70,88 @@ std::optional<std::string> ExpandRecord(const WalkedItem& item, std::string& con
   return std::nullopt;
 }
 
-bool WriteFile(const std::string& path, const std::string& content, DosDateTime stamp) {
-  FILE* file = fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = fwrite(content.data(), 1, content.size(), file) == content.size();
-  if (fclose(file) != 0 || !written) return false;
+bool Stamp(const std::string& path, DosDateTime stamp) {
   const time_t when = StampToTime(stamp);
   const struct timespec times[2] = {{when, 0}, {when, 0}};
   return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
-}  // namespace
-
-int RunExtract(const ExtractCommand& command) {
-  Diagnostics d(command.package);
-  std::string error;
-  std::optional<WalkedPackage> package = WalkPackageFile(command.package, error);
-  if (!package) {
-    d.Error(error);
-    return kExitUsage;
-  }
-  mkdir(command.directory.c_str(), kDirectoryMode);
+struct Extractor {
+  const ExtractCommand& command;
+  const WalkedPackage& package;
+  Diagnostics& d;
   std::set<std::string> written;
   int faults = 0;
-  for (const WalkedItem& item : package->items) {
-    if (!item.known || item.opcode != script::OP_FILE) continue;
+
+  void Error(const std::string& message) {
+    d.Error(message);
+    ++faults;
+  }
+
+  // Writes one record's content to its host path; the stamp only when it is whole.
+  void Write(const WalkedItem& item, const std::string& label, const std::string& path,
+             const std::string& content) {
+    if (!written.insert(Folded(path)).second)
+      d.Warning(label + ": overwrites an earlier record of that name");
+    if (std::optional<std::string> problem = OutputProblem(path, {package.identity}, {"package"}))
+      return Error(label + ": '" + path + "' not written: " + *problem);
+    std::string why;
+    if (!WriteWholeFile(path, content.data(), content.size(), why))
+      return Error(label + ": cannot write '" + path + "' whole (" + why +
+                   "); nothing is left of it");
+    if (item.cut) {
+      return Error(label + ": the package ends inside it; '" + path + "' holds its first " +
+                   std::to_string(content.size()) + " bytes only and has no stamp");
+    }
+    if (!Stamp(path, item.stamp)) Error(label + ": cannot stamp '" + path + "'");
+  }
+
+  void Record(const WalkedItem& item) {
     const std::string label = "record '" + item.operand + "'";
+    if (item.name_cut) return Error(label + ": the package ends inside its name; not extracted");
     const bool console = Folded(item.operand) == "con";
     std::string why;
     const std::vector<std::string> parts =
         console ? std::vector<std::string>{} : SafeParts(item.operand, why);
     if (!why.empty()) {
       d.Warning(label + ": not extracted, since " + why);
-      continue;
+      return;
     }
-    if (console && !command.console) continue;
+    if (console && !command.console) return;
     std::string content;
-    if (std::optional<std::string> fault = ExpandRecord(item, content)) {
-      d.Error(label + ": " + *fault + "; not extracted");
-      ++faults;
-      continue;
-    }
-    if (item.cut) d.Warning(label + ": the package ends inside it; what is there is extracted");
+    if (std::optional<std::string> fault = ExpandRecord(item, content))
+      return Error(label + ": " + *fault + "; not extracted");
     if (console) {
       fwrite(content.data(), 1, content.size(), stdout);
-      continue;
+      if (item.cut)
+        Error(label + ": the package ends inside it; only its first " +
+              std::to_string(content.size()) + " bytes are shown");
+      return;
     }
-    const std::string path = PreparePath(command.directory, parts);
-    if (!written.insert(Folded(path)).second)
-      d.Warning(label + ": overwrites an earlier record of that name");
-    if (!WriteFile(path, content, item.stamp)) {
-      d.Error(label + ": cannot write '" + path + "'");
-      ++faults;
-    }
+    Write(item, label, PreparePath(command.directory, parts), content);
+  }
+};
+
+}  // namespace
+
+int RunExtract(const ExtractCommand& command) {
+  Diagnostics d(command.package);
+  int status = kExitOk;
+  std::optional<WalkedPackage> package = OpenInstaller(command.package, d, status);
+  if (!package) return status;
+  std::string error;
+  if (!MakeDirectories(command.directory, error)) {
+    d.Error(error);
+    return kExitUsage;
+  }
+  Extractor extractor{command, *package, d, {}, d.errors()};
+  const std::vector<StreamFinding> findings = CheckStream(*package);
+  for (const WalkedItem& item : package->items) {
+    if (item.known && item.opcode == script::OP_FILE) extractor.Record(item);
   }
   fflush(stdout);
-  return faults == 0 ? kExitOk : kExitFault;
+  extractor.faults += ReportStream(findings, d, StreamFault::kCutRecord);
+  return extractor.faults == 0 ? kExitOk : kExitFault;
 }
 
 }  // namespace vyn::pack

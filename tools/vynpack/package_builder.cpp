@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,8 @@
 #include "block_pipeline.h"
 #include "progress.h"
 #include "script/opcodes.h"
+#include "seal_record.h"
+#include "startup/seal.h"
 
 namespace vyn::pack {
 namespace {
@@ -19,25 +22,43 @@ namespace {
 constexpr mode_t kInstallerMode = 0755;
 constexpr mode_t kPackageMode = 0644;
 
+// Writes the installer front to back; the bytes after StartPackage are the package and
+// are counted into its CRC-32.
 class StreamWriter {
  public:
   explicit StreamWriter(FILE* file) : file_(file) {}
   void Bytes(const void* data, size_t size) {
     if (size != 0 && fwrite(data, 1, size, file_) != size) failed_ = true;
     written_ += size;
+    if (in_package_) crc_ = startup::Crc32(crc_, data, size);
+  }
+  void StartPackage() {
+    in_package_ = true;
+    package_start_ = written_;
   }
   void Word(uint16_t word) {
     const uint8_t bytes[2] = {static_cast<uint8_t>(word & 0xFF), static_cast<uint8_t>(word >> 8)};
     Bytes(bytes, sizeof bytes);
   }
   void String(const std::string& text) { Bytes(text.c_str(), text.size() + 1); }
+  // Overwrites bytes already written, at `offset` from the start.
+  void Patch(uint64_t offset, const std::vector<uint8_t>& bytes) {
+    if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0 ||
+        fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+      failed_ = true;
+  }
   bool failed() const { return failed_; }
   uint64_t written() const { return written_; }
+  uint64_t package_length() const { return written_ - package_start_; }
+  uint32_t crc() const { return crc_; }
 
  private:
   FILE* file_;
   bool failed_ = false;
   uint64_t written_ = 0;
+  bool in_package_ = false;
+  uint64_t package_start_ = 0;
+  uint32_t crc_ = 0;
 };
 
 std::string SourcePath(const Script& script, const Instruction& in) {
@@ -47,15 +68,18 @@ std::string SourcePath(const Script& script, const Instruction& in) {
 // Sizes, stamps and methods of the sources, in the order of their FILE instructions.
 bool MeasureSources(const Script& script, const BuildOptions& options,
                     std::vector<SourceFile>& files, std::vector<DosDateTime>& stamps,
-                    Diagnostics& d) {
+                    BuildInputs& inputs, Diagnostics& d) {
   for (const Instruction& in : script.instructions) {
     if (in.opcode != script::OP_FILE) continue;
     struct stat info {};
     const std::string path = SourcePath(script, in);
-    if (stat(path.c_str(), &info) != 0) {
-      d.Error(in.source_at, "cannot read source file '" + in.source + "': " + strerror(errno));
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+      d.Error(in.source_at, "cannot read source file '" + in.source +
+                                "': " + (S_ISREG(info.st_mode) ? strerror(errno) : "not a file"));
       return false;
     }
+    inputs.identities.push_back({info.st_dev, info.st_ino});
+    inputs.names.push_back("source '" + in.source + "'");
     files.push_back(
         {path, static_cast<uint64_t>(info.st_size), in.method.value_or(options.method)});
     stamps.push_back(in.stamp.value_or(DefaultStamp(info.st_mtime)));
@@ -93,19 +117,45 @@ bool WriteStream(const Script& script, BlockPipeline& pipeline,
     ++file;
     ++counts.files_done;
   }
+  const bool has_end =
+      std::any_of(script.instructions.begin(), script.instructions.end(),
+                  [](const Instruction& in) { return in.opcode == script::OP_END; });
+  if (!has_end) out.Word(script::OP_END);
   return true;
+}
+
+// Fills the stub's seal record in the written installer, or says why it stays unsealed.
+void Seal(const Stub& stub, StreamWriter& out, Diagnostics& d) {
+  if (!stub.seal_offset) return;  // the caller warned
+  std::string why;
+  if (std::optional<std::vector<uint8_t>> fields = SealFor(out.package_length(), out.crc(), why)) {
+    out.Patch(*stub.seal_offset + startup::kSealStateOffset, *fields);
+  } else {
+    d.Warning(why);
+  }
 }
 
 }  // namespace
 
-bool BuildPackage(const Script& script, const BuildOptions& options,
-                  const std::vector<uint8_t>& stub_image, const std::string& output,
-                  Diagnostics& d) {
+std::optional<std::vector<uint8_t>> SealFor(uint64_t length, uint32_t crc, std::string& why) {
+  if (length <= kMaxSealedLength) return SealedFieldBytes(length, crc);
+  why = "the package is " + std::to_string(length) +
+        " bytes, over 4 GiB - 1; the installer is not sealed";
+  return std::nullopt;
+}
+
+bool BuildPackage(const Script& script, const BuildOptions& options, const Stub& stub,
+                  BuildInputs inputs, const std::string& output, Diagnostics& d) {
   std::vector<SourceFile> files;
   std::vector<DosDateTime> stamps;
-  if (!MeasureSources(script, options, files, stamps, d)) return false;
+  if (!MeasureSources(script, options, files, stamps, inputs, d)) return false;
+  if (std::optional<std::string> problem = OutputProblem(output, inputs.identities, inputs.names)) {
+    d.Error(*problem);
+    return false;
+  }
   BuildCounts counts;
   counts.files_total = static_cast<uint32_t>(files.size());
+  for (const SourceFile& source : files) counts.bytes_total += source.size;
   const std::string temporary = output + ".vynpack-" + std::to_string(getpid());
   FILE* file = fopen(temporary.c_str(), "wb");
   if (file == nullptr) {
@@ -115,17 +165,19 @@ bool BuildPackage(const Script& script, const BuildOptions& options,
   Progress progress(options.progress);
   BlockPipeline pipeline(files, options.jobs, options.level);
   StreamWriter out(file);
-  out.Bytes(stub_image.data(), stub_image.size());
+  out.Bytes(stub.image.data(), stub.image.size());
+  out.StartPackage();
   bool ok = WriteStream(script, pipeline, files, stamps, out, progress, counts, d);
+  if (ok) Seal(stub, out, d);
   ok = fclose(file) == 0 && ok && !out.failed();
-  if (ok) ok = chmod(temporary.c_str(), stub_image.empty() ? kPackageMode : kInstallerMode) == 0;
+  if (ok) ok = chmod(temporary.c_str(), stub.image.empty() ? kPackageMode : kInstallerMode) == 0;
   if (ok) ok = rename(temporary.c_str(), output.c_str()) == 0;
   if (!ok) {
     if (d.errors() == 0) d.Error("cannot write '" + output + "': " + strerror(errno));
     unlink(temporary.c_str());
     return false;
   }
-  progress.Finish(counts, output, out.written() - stub_image.size(), stub_image.size());
+  progress.Finish(counts, output, out.package_length(), stub.image.size());
   return true;
 }
 

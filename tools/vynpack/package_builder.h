@@ -1,15 +1,20 @@
 // Writes a package from a parsed script: the instruction stream with its strings, and for
 // each FILE the record (name, stamp, blocks, terminator) with blocks from the pipeline.
-// An installer is the stub's image followed by the package, written executable.
+// An installer is the stub's image followed by the package, written executable; a stub
+// with one seal record gets the package's length and CRC-32 in it. The package always
+// ends with END, also when the script does not say it.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "codec/block_encoder.h"
 #include "diagnostics.h"
+#include "host_files.h"
 #include "script.h"
+#include "stub.h"
 
 namespace vyn::pack {
 
@@ -20,10 +25,20 @@ struct BuildOptions {
   bool progress = false;
 };
 
-// Writes `stub_image` (empty for a bare package) and the package to `output`, through a
-// temporary file renamed at the end. False after an error, reported to `diagnostics`.
-bool BuildPackage(const Script& script, const BuildOptions& options,
-                  const std::vector<uint8_t>& stub_image, const std::string& output,
-                  Diagnostics& diagnostics);
+// The files an output must not be, with their names for the message.
+struct BuildInputs {
+  std::vector<FileIdentity> identities;
+  std::vector<std::string> names;
+};
+
+// Writes `stub`'s image (empty for a bare package) and the package to `output`, through a
+// temporary file renamed at the end; nothing is written when the output is one of the
+// inputs or a source. False after an error, reported to `diagnostics`.
+bool BuildPackage(const Script& script, const BuildOptions& options, const Stub& stub,
+                  BuildInputs inputs, const std::string& output, Diagnostics& diagnostics);
+
+// The 16 bytes that seal a stub's record for a package of `length` bytes, or empty (with
+// `why` set) when a package that long cannot be sealed.
+std::optional<std::vector<uint8_t>> SealFor(uint64_t length, uint32_t crc, std::string& why);
 
 }  // namespace vyn::pack

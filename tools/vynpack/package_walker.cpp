@@ -2,9 +2,8 @@
 // byte is zero), and the checks and expansion of one block with the installer's messages.
 #include "package_walker.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "codec/bit_writer.h"
+#include "codec/block_encoder.h"
 #include "codec/block_format.h"
 #include "codec/checksum.h"
 #include "extract/file_record.h"
@@ -42,7 +41,8 @@ struct Cursor {
 
 void WalkRecord(Cursor& c, WalkedItem& item) {
   uint16_t time = 0, date = 0;
-  if (!c.String(item.operand) || !c.Word(time) || !c.Word(date)) {
+  item.name_cut = !c.String(item.operand);
+  if (item.name_cut || !c.Word(time) || !c.Word(date)) {
     item.cut = true;
     return;
   }
@@ -89,14 +89,11 @@ WalkedPackage WalkPackageBytes(std::vector<uint8_t> bytes) {
 }
 
 std::optional<WalkedPackage> WalkPackageFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read '" + path + "'";
-    return std::nullopt;
-  }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  return WalkPackageBytes(std::move(bytes));
+  std::optional<InputFile> file = ReadInputFile(path, error);
+  if (!file) return std::nullopt;
+  WalkedPackage package = WalkPackageBytes(std::move(file->bytes));
+  package.identity = file->identity;
+  return package;
 }
 
 std::optional<std::string> ExpandBlock(const WalkedBlock& block, std::vector<uint8_t>& out) {
@@ -118,6 +115,22 @@ std::optional<std::string> ExpandBlock(const WalkedBlock& block, std::vector<uin
   if (result != h.expanded_length) return extract::DecodeFaultText(result);
   out.resize(h.expanded_length);
   return std::nullopt;
+}
+
+std::optional<int> RecordMethod(const WalkedItem& item) {
+  std::optional<int> method;
+  bool raw_only = !item.blocks.empty();
+  for (const WalkedBlock& b : item.blocks) {
+    if (b.cut || b.header.stored_length == b.header.expanded_length || b.header.stored_length == 0)
+      continue;
+    raw_only = false;
+    const int m = (b.stored[0] & ((1 << codec::kMethodCodeBits) - 1)) -
+                  static_cast<int>(codec::kMethodCodeBase);
+    if (method && *method != m) return codec::kMethodAuto;
+    method = m;
+  }
+  if (raw_only) return codec::kMethodRaw;
+  return method;
 }
 
 }  // namespace vyn::pack

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "extract/file_record_layout.h"
+#include "host_files.h"
 
 namespace vyn::pack {
 
@@ -24,8 +25,9 @@ struct WalkedItem {
   uint64_t offset = 0;  // of its opcode word in the file
   uint16_t opcode = 0;  // a word outside the table when !known
   bool known = true;
-  std::string operand;  // string operand or target name
-  bool cut = false;     // the data ends inside the operand or the record
+  std::string operand;    // string operand or target name
+  bool cut = false;       // the data ends inside the operand or the record
+  bool name_cut = false;  // a record whose target name itself is cut
   extract::DosDateTime stamp{};
   std::vector<WalkedBlock> blocks;
 };
@@ -36,14 +38,20 @@ struct WalkedPackage {
   std::vector<WalkedItem> items;
   bool explicit_end = false;  // an OP_END word stands in the data
   uint64_t after_end = 0;     // bytes behind that OP_END
+  FileIdentity identity;      // of the file read
 };
 
-// Reads `path` whole and walks it; empty with `error` set when it cannot be read.
+// Reads `path` whole and walks it; empty with `error` set when it cannot be read (a
+// directory, a FIFO, a missing or unreadable file).
 std::optional<WalkedPackage> WalkPackageFile(const std::string& path, std::string& error);
 WalkedPackage WalkPackageBytes(std::vector<uint8_t> bytes);
 
 // Checks a block: checksum, then (compressed) decoding to its expanded length. Empty on
 // success with the expanded bytes in `out`, else the fault in the installer's words.
 std::optional<std::string> ExpandBlock(const WalkedBlock& block, std::vector<uint8_t>& out);
+
+// The method of a record's compressed blocks (0 to 3), codec::kMethodAuto when they differ,
+// codec::kMethodRaw when every block is raw; empty for a record without blocks.
+std::optional<int> RecordMethod(const WalkedItem& item);
 
 }  // namespace vyn::pack

@@ -1,4 +1,5 @@
-// Progress: "\r" and the line, padded to wipe out a longer earlier one.
+// Progress: "\r" and the line, padded to wipe out a longer earlier one. Time left is the
+// time so far scaled by the bytes still to come.
 #include "progress.h"
 
 #include <cstdio>
@@ -25,11 +26,19 @@ double Progress::Seconds() const {
 
 std::string Progress::Line(const BuildCounts& c) const {
   const double seconds = Seconds();
-  const double speed = seconds > 0 ? static_cast<double>(c.bytes_in) / kMebibyte / seconds : 0;
-  char line[160];
-  snprintf(line, sizeof line, "files %u/%u  %.1f MiB  ratio %.1f%%  %.1f MiB/s", c.files_done,
-           c.files_total, static_cast<double>(c.bytes_in) / kMebibyte,
-           Ratio(c.bytes_out, c.bytes_in), speed);
+  const double in = static_cast<double>(c.bytes_in);
+  const double total = static_cast<double>(c.bytes_total);
+  const double speed = seconds > 0 ? in / kMebibyte / seconds : 0;
+  const double percent = total > 0 ? kPercent * in / total : kPercent;
+  char left[32] = "";
+  if (c.bytes_in > 0 && c.bytes_in < c.bytes_total) {
+    const auto rest = static_cast<long>(seconds * (total - in) / in + 0.5);
+    snprintf(left, sizeof left, "  %ld:%02ld left", rest / 60, rest % 60);
+  }
+  char line[200];
+  snprintf(line, sizeof line, "files %u/%u  %.1f/%.1f MiB  %3.0f%%  ratio %.1f%%  %.1f MiB/s%s",
+           c.files_done, c.files_total, in / kMebibyte, total / kMebibyte, percent,
+           Ratio(c.bytes_out, c.bytes_in), speed, left);
   return line;
 }
 
@@ -38,14 +47,14 @@ void Progress::Update(const BuildCounts& counts) {
   const auto now = std::chrono::steady_clock::now();
   if (now - last_draw_ < kRedrawInterval) return;
   last_draw_ = now;
-  fprintf(stderr, "\r%-70s", Line(counts).c_str());
+  fprintf(stderr, "\r%-79s", Line(counts).c_str());
   fflush(stderr);
 }
 
 void Progress::Finish(const BuildCounts& c, const std::string& output, uint64_t package_size,
                       uint64_t stub_size) {
   if (!enabled_) return;
-  fprintf(stderr, "\r%-70s\r", "");
+  fprintf(stderr, "\r%-79s\r", "");
   fprintf(
       stderr,
       "%s: %u files, %llu bytes stored in %llu (%.1f%%); package %llu bytes, stub %llu; %.2f s\n",

@@ -1,5 +1,6 @@
 // The progress line of a build on a terminal's standard error, redrawn in place at most a
-// few times a second (files, bytes, ratio, speed), and the summary line at the end.
+// few times a second (files, bytes of the total, percentage, ratio, speed, time left), and
+// the summary line at the end.
 #pragma once
 
 #include <chrono>
@@ -11,8 +12,9 @@ namespace vyn::pack {
 struct BuildCounts {
   uint32_t files_done = 0;
   uint32_t files_total = 0;
-  uint64_t bytes_in = 0;   // file bytes taken in so far
-  uint64_t bytes_out = 0;  // stored block bytes written so far
+  uint64_t bytes_total = 0;  // file bytes of all sources, known before the first block
+  uint64_t bytes_in = 0;     // file bytes taken in so far
+  uint64_t bytes_out = 0;    // stored block bytes written so far
 };
 
 class Progress {

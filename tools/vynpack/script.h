@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diagnostics.h"
@@ -23,6 +24,11 @@ struct Instruction {
   SourcePosition source_at;
   std::optional<DosDateTime> stamp;  // TIME; else taken from the source
   std::optional<int> method;         // METHOD; else the command line's
+  // FILES: `operand` is the target folder ("" or ending in a backslash), `source` a
+  // folder (taken whole) or a pattern; replaced by FILE records before the checks.
+  bool tree = false;
+  int code_page = 437;     // FILES: the code page of the names it gives
+  bool generated = false;  // made by vynpack (a FILES record, a folder line), not written
 };
 
 struct Script {
@@ -33,13 +39,40 @@ struct Script {
 };
 
 // Reads and parses `path`; errors and warnings go to `diagnostics`. The script is complete
-// only when diagnostics.errors() is 0.
-Script ParseScriptFile(const std::string& path, Diagnostics& diagnostics);
+// only when diagnostics.errors() is 0. `encoding` names the code page of an 8-bit script
+// ("cp437"); empty for UTF-8, or for a script whose first line is CODEPAGE.
+Script ParseScriptFile(const std::string& path, Diagnostics& diagnostics,
+                       const std::string& encoding = "");
 Script ParseScriptText(const std::string& text, const std::string& path, Diagnostics& diagnostics);
+
+// The script's bytes as the UTF-8 text the parser reads (script_source.cpp): cut at a
+// Ctrl-Z, decoded from `encoding`, or from the code page of a CODEPAGE first line when the
+// bytes are not UTF-8; otherwise they must be UTF-8. Empty after an error (reported).
+std::optional<std::string> ScriptTextAsUtf8(std::string_view bytes, const std::string& encoding,
+                                            Diagnostics& diagnostics);
+// "cp437" or "437" as a code page number.
+std::optional<int> ParseEncodingName(const std::string& name);
 
 // Checks across instructions and against the file system: labels, names, command lines,
 // sources. Run after parsing.
 void CheckScript(const Script& script, Diagnostics& diagnostics);
+
+// Replaces every FILES line by one FILE record per source file, in sorted order; every
+// name that cannot be a DOS name is reported (tree_expansion.cpp).
+void ExpandTrees(Script& script, Diagnostics& diagnostics);
+
+// Puts before each FILE in a folder the command lines that make its folders, parents
+// first, each folder once where it is known to exist (folder_creation.cpp).
+void AddFolderLines(Script& script, Diagnostics& diagnostics);
+
+// The name in `path`'s folder that equals its last part but for letter case, or empty.
+std::string NameInOtherCase(const std::string& path);
+
+// Every part between backslashes is a DOS 8.3 name.
+bool IsDosPath(const std::string& name);
+
+// The destination and its paths (destination_checks.cpp); part of CheckScript.
+void CheckDestinations(const Script& script, Diagnostics& diagnostics);
 
 // The keyword of a method value, as METHOD writes it: raw, auto, 0 to 3.
 std::string MethodKeyword(int method);

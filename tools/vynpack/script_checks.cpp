@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "platform/ascii_case.h"
 #include "platform/run_command.h"
@@ -39,17 +40,6 @@ bool IsShortName(const std::string& part) {
     if (!IsNameCharacter(static_cast<unsigned char>(c))) return false;
   }
   return true;
-}
-
-// Every part between backslashes is an 8.3 name.
-bool IsDosPath(const std::string& name) {
-  size_t start = 0;
-  for (;;) {
-    const size_t end = name.find('\\', start);
-    if (!IsShortName(name.substr(start, end - start))) return false;
-    if (end == std::string::npos) return true;
-    start = end + 1;
-  }
 }
 
 void CheckLabels(const Script& s, Diagnostics& d) {
@@ -93,15 +83,44 @@ void CheckCommandLine(const Instruction& in, Diagnostics& d) {
 void CheckSource(const Script& s, const Instruction& in, Diagnostics& d) {
   const std::string path = in.source.starts_with('/') ? in.source : s.folder + "/" + in.source;
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    d.Error(in.source_at, "source file '" + in.source + "' not found");
+  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    d.Error(in.source_at, "source '" + in.source + "' is a folder",
+            "take a whole folder with FILES \"FOLDER\\\" FROM \"" + in.source + "/\"");
+  } else if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    const std::string other = NameInOtherCase(path);
+    d.Error(
+        in.source_at, "source file '" + in.source + "' not found",
+        other.empty()
+            ? "looked for " + std::filesystem::absolute(path).lexically_normal().string()
+            : "the file on disk is '" + other + "': source names are case-sensitive on this host");
   }
 }
 
 }  // namespace
 
+std::string NameInOtherCase(const std::string& path) {
+  const std::filesystem::path wanted(path);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(wanted.parent_path(), error)) {
+    const std::string name = entry.path().filename();
+    if (name != wanted.filename() && EqualFolded(name, wanted.filename())) return name;
+  }
+  return "";
+}
+
+bool IsDosPath(const std::string& name) {
+  size_t start = 0;
+  for (;;) {
+    const size_t end = name.find('\\', start);
+    if (!IsShortName(name.substr(start, end - start))) return false;
+    if (end == std::string::npos) return true;
+    start = end + 1;
+  }
+}
+
 void CheckScript(const Script& s, Diagnostics& d) {
   CheckLabels(s, d);
+  CheckDestinations(s, d);
   bool seen_end = false;
   bool warned_after_end = false;  // once is enough
   for (const Instruction& in : s.instructions) {
@@ -113,7 +132,7 @@ void CheckScript(const Script& s, Diagnostics& d) {
     if (in.opcode == OP_PERFORM) CheckCommandLine(in, d);
     if (in.opcode != OP_FILE) continue;
     CheckSource(s, in, d);
-    if (!EqualFolded(in.operand, "CON") && !IsDosPath(in.operand)) {
+    if (!in.generated && !EqualFolded(in.operand, "CON") && !IsDosPath(in.operand)) {
       d.Warning(in.operand_at, "target name \"" + in.operand + "\" is not a DOS 8.3 name");
     }
   }

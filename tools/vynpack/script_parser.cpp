@@ -90,6 +90,45 @@ struct LineParser {
   }
 };
 
+// Edits (insert, delete, replace, swap two neighbours) that turn `a` into `b`.
+size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<size_t>> cost(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) cost[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) cost[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t replace = cost[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+      cost[i][j] = std::min({cost[i - 1][j] + 1, cost[i][j - 1] + 1, replace});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        cost[i][j] = std::min(cost[i][j], cost[i - 2][j - 2] + 1);
+    }
+  }
+  return cost[a.size()][b.size()];
+}
+
+// "did you mean 'X'?" for the candidate nearest to `word` by edit distance, when it is close
+// enough to be a typo; empty otherwise.
+std::string DidYouMean(const std::string& word, const std::vector<std::string>& candidates) {
+  std::string best;
+  size_t best_distance = std::max<size_t>(2, word.size() / 3) + 1;
+  for (const std::string& candidate : candidates) {
+    const size_t distance = EditDistance(word, candidate);
+    if (distance < best_distance) {
+      best = candidate;
+      best_distance = distance;
+    }
+  }
+  return best.empty() ? "" : "did you mean '" + best + "'?";
+}
+
+std::vector<std::string> Keywords() {
+  std::vector<std::string> keywords = {"CODEPAGE", "FILES"};
+  for (uint16_t op = 0; op < script::kOpcodeCount; ++op) {
+    keywords.emplace_back(script::kOpcodeTable[op].name);
+  }
+  return keywords;
+}
+
 bool CheckLength(const std::string& bytes, size_t longest, const char* what, SourcePosition at,
                  Diagnostics& d) {
   if (bytes.size() <= longest) return true;
@@ -129,7 +168,8 @@ bool ParseFileOptions(LineParser& p, Instruction& in) {
         return false;
       }
     } else {
-      p.d.Error(at, "unexpected '" + *option + "': expected TIME or METHOD");
+      p.d.Error(at, "unexpected '" + *option + "': expected TIME or METHOD",
+                DidYouMean(Upper(*option), {"TIME", "METHOD"}));
       return false;
     }
   }
@@ -145,11 +185,37 @@ bool ParseFile(LineParser& p, Instruction& in) {
   const std::optional<std::string> from = p.Word("FROM and the source file");
   if (!from) return false;
   if (Upper(*from) != "FROM") {
-    p.d.Error(p.tokens[p.next - 1].at, "expected FROM and the source file, not '" + *from + "'");
+    p.d.Error(p.tokens[p.next - 1].at, "expected FROM and the source file, not '" + *from + "'",
+              DidYouMean(Upper(*from), {"FROM"}));
     return false;
   }
   if (p.AtEnd() || p.tokens[p.next].kind != TokenKind::kString) {
     p.d.Error(p.Here(), "expected the source file, a string");
+    return false;
+  }
+  in.source_at = p.Here();
+  in.source = p.tokens[p.next++].text;
+  return ParseFileOptions(p, in);
+}
+
+// FILES "DEST\" FROM "folder/" or FROM "folder/*.TXT", with the options of FILE.
+bool ParseFiles(LineParser& p, Instruction& in) {
+  in.tree = true;
+  in.opcode = script::OP_FILE;
+  in.code_page = p.page.number();
+  in.operand_at = p.Here();
+  std::optional<std::string> folder = p.Text("the target folder, a string such as \"DATA\\\"");
+  if (!folder) return false;
+  if (!folder->empty() && !folder->ends_with('\\')) {
+    p.d.Error(in.operand_at, "the target folder of FILES must end with a backslash",
+              "write \"" + *folder + "\\\", or \"\" for the destination itself");
+    return false;
+  }
+  in.operand = *folder;
+  const std::optional<std::string> from = p.Word("FROM and the source folder");
+  if (!from) return false;
+  if (Upper(*from) != "FROM" || p.AtEnd() || p.tokens[p.next].kind != TokenKind::kString) {
+    p.d.Error(p.tokens[p.next - 1].at, "expected FROM and the source folder or pattern, a string");
     return false;
   }
   in.source_at = p.Here();
@@ -193,14 +259,18 @@ void ParseLine(std::string_view line, int number, Script& script, std::optional<
     ParseCodePageLine(p, script, page);
     return;
   }
-  const std::optional<uint16_t> opcode = FindOpcode(keyword);
-  if (!opcode) {
-    d.Error(at, "unknown keyword '" + *word + "'");
+  Instruction in;
+  in.at = at;
+  if (keyword == "FILES") {
+    if (ParseFiles(p, in)) script.instructions.push_back(std::move(in));
     return;
   }
-  Instruction in;
+  const std::optional<uint16_t> opcode = FindOpcode(keyword);
+  if (!opcode) {
+    d.Error(at, "unknown keyword '" + *word + "'", DidYouMean(keyword, Keywords()));
+    return;
+  }
   in.opcode = *opcode;
-  in.at = at;
   const script::OperandKind kind = script::kOpcodeTable[*opcode].operand;
   if (kind == script::OperandKind::kFileRecord) {
     if (!ParseFile(p, in)) return;
@@ -244,6 +314,7 @@ Script ParseScriptText(const std::string& text, const std::string& path, Diagnos
   }
   std::string_view rest(text);
   if (rest.starts_with(kUtf8ByteOrderMark)) rest.remove_prefix(sizeof kUtf8ByteOrderMark - 1);
+  d.SetSource(rest);
   for (int number = 1; !rest.empty(); ++number) {
     const size_t end = std::min(rest.find('\n'), rest.size());
     std::string_view line = rest.substr(0, end);
@@ -254,15 +325,17 @@ Script ParseScriptText(const std::string& text, const std::string& path, Diagnos
   return script;
 }
 
-Script ParseScriptFile(const std::string& path, Diagnostics& d) {
+Script ParseScriptFile(const std::string& path, Diagnostics& d, const std::string& encoding) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     d.Error("cannot read the script");
     return Script{path, ".", 0, {}};
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScriptText(text.str(), path, d);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::optional<std::string> text = ScriptTextAsUtf8(bytes.str(), encoding, d);
+  if (!text) return Script{path, ".", 0, {}};
+  return ParseScriptText(*text, path, d);
 }
 
 }  // namespace vyn::pack

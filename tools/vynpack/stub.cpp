@@ -2,13 +2,13 @@
 // start rule (FindPackageStartInMemory), so reader and writer cannot disagree.
 #include "stub.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "seal_record.h"
 #include "startup/package_start.h"
 
 namespace vyn::pack {
@@ -17,10 +17,12 @@ namespace {
 constexpr size_t kMzHeaderSize = 28;
 constexpr uint8_t kElfMagic[] = {0x7F, 'E', 'L', 'F'};
 
-bool IsExecutable(const std::string& path) {
-  return access(path.c_str(), X_OK) == 0;
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), R_OK) == 0;
 }
 
+// The folder of the running vynpack, links resolved; empty when the host cannot say.
 std::string OwnDirectory() {
   char path[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -31,50 +33,59 @@ std::string OwnDirectory() {
 
 }  // namespace
 
-std::string DefaultStubPath(const char* libexec_relative, const char* bin_relative,
-                            const char* build_path) {
-  const std::string own = OwnDirectory();
-  if (!own.empty()) {
-    // Installed: vynpack in PREFIX/bin, the stub in PREFIX/libexec/vyn or PREFIX/bin.
-    const std::string prefix = own.substr(0, own.rfind('/'));
-    for (const std::string& candidate :
-         {prefix + "/" + libexec_relative, prefix + "/" + bin_relative, own + "/vynsetup"}) {
-      if (IsExecutable(candidate)) return candidate;
-    }
-  }
-  return IsExecutable(build_path) ? build_path : "";
+const char* StubFileName(Target target) {
+  return target == Target::kDos ? "vynsetup.exe" : "vynsetup";
 }
 
-std::optional<Stub> ReadStub(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the stub '" + path + "'";
-    return std::nullopt;
+std::string FindDefaultStub(Target target, std::string& searched) {
+  const std::string own = OwnDirectory();
+  if (own.empty()) {
+    searched = "the folder of vynpack (unknown: /proc/self/exe cannot be read)";
+    return "";
   }
+  const std::string name = StubFileName(target);
+  const std::string prefix = own.substr(0, own.rfind('/'));
+  const std::string candidates[] = {own + "/" + name, prefix + "/libexec/vyn/" + name};
+  for (const std::string& candidate : candidates) {
+    if (IsRegularFile(candidate)) return candidate;
+  }
+  searched = "'" + candidates[0] + "' and '" + candidates[1] + "'";
+  return "";
+}
+
+std::optional<Stub> MakeStub(std::vector<uint8_t> bytes, const std::string& path,
+                             std::string& error) {
   Stub stub;
-  stub.image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  const std::vector<uint8_t>& bytes = stub.image;
-  const bool mz = bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z';
+  stub.mz = bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z';
   const bool elf =
       bytes.size() >= sizeof kElfMagic && memcmp(bytes.data(), kElfMagic, sizeof kElfMagic) == 0;
-  if (!mz && !elf) {
+  if (!stub.mz && !elf) {
     error = "the stub '" + path + "' is neither an MZ nor an ELF executable";
     return std::nullopt;
   }
   const uint64_t end = startup::FindPackageStartInMemory(bytes.data(), bytes.size());
-  if (mz && end < kMzHeaderSize) {
+  if (stub.mz && end < kMzHeaderSize) {
     error = "the MZ header of '" + path + "' claims an image of " + std::to_string(end) +
             " bytes, shorter than the header itself";
     return std::nullopt;
   }
-  if (end > bytes.size()) {
-    stub.note = "the image of '" + path + "' ends at byte " + std::to_string(end) +
-                ", past the end of the file; padded with zeros";
-  } else if (end < bytes.size()) {
-    stub.note = std::to_string(bytes.size() - end) + " bytes of '" + path +
-                "' behind its image (an old package or overlay) are left out";
+  if (!stub.mz && end > bytes.size()) {
+    error = "the ELF headers of '" + path + "' claim an image of " + std::to_string(end) +
+            " bytes, past the end of the file (" + std::to_string(bytes.size()) + ")";
+    return std::nullopt;
   }
-  stub.image.resize(end);
+  if (end > bytes.size()) {
+    stub.notes.push_back("the image of '" + path + "' ends at byte " + std::to_string(end) +
+                         ", past the end of the file; padded with zeros");
+  } else if (end < bytes.size()) {
+    stub.notes.push_back(std::to_string(bytes.size() - end) + " bytes of '" + path +
+                         "' behind its image (an old package or overlay) are left out");
+  }
+  bytes.resize(end);
+  stub.image = std::move(bytes);
+  const std::vector<size_t> records = FindSealRecords(stub.image.data(), stub.image.size());
+  stub.seal_records = records.size();
+  if (records.size() == 1) stub.seal_offset = records[0];
   return stub;
 }
 

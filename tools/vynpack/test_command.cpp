@@ -1,26 +1,23 @@
-// vynpack test: every block of every file is checked (checksum, then decoding to its
-// expanded length); one line per file, "NAME: ok" or "NAME: block K: fault", and the
-// stream itself is checked for what would stop the installer.
+// vynpack test: the whole file first (a foreign file, a cut inside the stub, the seal),
+// then every block of every file is checked (checksum, then decoding to its expanded
+// length); one line per file, "NAME: ok" or "NAME: block K: fault", and a line for each
+// fault of the stream itself (a word outside the table, a cut operand, no END).
 #include <cstdio>
 
 #include "commands.h"
-#include "package_walker.h"
+#include "installer_check.h"
 #include "script/opcodes.h"
 
 namespace vyn::pack {
 namespace {
-
-std::string Offset(uint64_t offset) {
-  return "offset " + std::to_string(offset);
-}
 
 // The first fault of a file record, or empty.
 std::string RecordFault(const WalkedItem& item) {
   std::vector<uint8_t> expanded;
   for (size_t b = 0; b < item.blocks.size(); ++b) {
     if (std::optional<std::string> fault = ExpandBlock(item.blocks[b], expanded)) {
-      return "block " + std::to_string(b + 1) + " at " + Offset(item.blocks[b].offset) + ": " +
-             *fault;
+      return "block " + std::to_string(b + 1) + " at offset " +
+             std::to_string(item.blocks[b].offset) + ": " + *fault;
     }
   }
   return item.cut ? "the package ends inside the record" : "";
@@ -30,35 +27,41 @@ std::string RecordFault(const WalkedItem& item) {
 
 int RunTest(const std::string& path) {
   Diagnostics d(path);
-  std::string error;
-  std::optional<WalkedPackage> package = WalkPackageFile(path, error);
-  if (!package) {
-    d.Error(error);
-    return kExitUsage;
-  }
-  int files = 0, faults = 0;
-  for (const WalkedItem& item : package->items) {
-    std::string fault;
-    if (!item.known) {
-      fault = Offset(item.offset) + ": word " + std::to_string(item.opcode) +
-              " is outside the opcode table; the installer stops here (Illegal installation file)";
-    } else if (item.opcode == script::OP_FILE) {
-      ++files;
-      fault = RecordFault(item);
-      printf("%s: %s\n", item.operand.c_str(), fault.empty() ? "ok" : fault.c_str());
-      faults += fault.empty() ? 0 : 1;
-      continue;
-    } else if (item.cut) {
-      fault = Offset(item.offset) + ": the package ends inside the operand";
+  int status = kExitOk;
+  std::optional<WalkedPackage> package = OpenInstaller(path, d, status);
+  if (!package) return status;
+  const FileCheck file = CheckFile(*package);
+  int faults = file.verdict == FileVerdict::kSealMismatch ? 1 : 0;
+  if (file.verdict == FileVerdict::kSealed) printf("seal: ok, %s\n", file.text.c_str());
+  const std::vector<StreamFinding> findings = CheckStream(*package);
+  size_t next = 0;  // the next finding to print
+  int files = 0;
+  auto print_findings_up_to = [&](size_t item) {
+    for (; next < findings.size() && findings[next].item <= item; ++next) {
+      const StreamFinding& f = findings[next];
+      if (f.fault == StreamFault::kCutRecord) continue;  // on the file's own line
+      if (!f.error) {
+        d.Warning(f.text);
+        continue;
+      }
+      printf("%s\n", f.text.c_str());
+      ++faults;
     }
-    if (fault.empty()) continue;
-    printf("%s\n", fault.c_str());
-    ++faults;
+  };
+  for (size_t i = 0; i < package->items.size(); ++i) {
+    print_findings_up_to(i);
+    const WalkedItem& item = package->items[i];
+    if (!item.known || item.opcode != script::OP_FILE) continue;
+    ++files;
+    const std::string fault = RecordFault(item);
+    printf("%s: %s\n", item.operand.c_str(), fault.empty() ? "ok" : fault.c_str());
+    faults += fault.empty() ? 0 : 1;
   }
+  print_findings_up_to(package->items.size());
   fflush(stdout);
   if (faults != 0) {
     d.Error(std::to_string(faults) + (faults == 1 ? " fault" : " faults") + " in " +
-            std::to_string(files) + " files");
+            std::to_string(files) + (files == 1 ? " file" : " files"));
     return kExitFault;
   }
   return kExitOk;

@@ -1,0 +1,36 @@
+# The installer's sources by subsystem, one list for every build of it: the host build's
+# libraries (src/*/CMakeLists.txt), the musl stub and the DOS sub-build (cmake/dos).
+set(_vyn_src ${CMAKE_CURRENT_LIST_DIR})
+set(VYN_DECODER_SOURCES
+  codec/checksum.cpp codec/bit_reader.cpp codec/frequency_model.cpp codec/frozen_table.cpp
+  codec/suffix_sums.cpp codec/rank_list.cpp codec/decode_plain.cpp codec/decode_rank_list.cpp
+  codec/decode_modelled.cpp codec/block_decoder.cpp)
+set(VYN_STARTUP_SOURCES
+  startup/package_reader.cpp startup/package_start.cpp startup/program_end.cpp startup/crc32.cpp
+  startup/seal_check.cpp)
+set(VYN_EXTRACT_SOURCES extract/file_record_layout.cpp extract/file_record.cpp)
+set(VYN_VARIABLES_SOURCES script/variables.cpp)
+set(VYN_SCRIPT_SOURCES
+  script/command_line.cpp script/interpreter.cpp script/listing.cpp script/make_directory.cpp
+  script/questions.cpp script/variable_expansion.cpp)
+# The platform: what every platform shares, then each implementation of the interface.
+set(VYN_PLATFORM_SHARED_SOURCES
+  platform/format_text.cpp platform/line_input.cpp platform/program_exit.cpp
+  platform/text_file.cpp)
+set(VYN_PLATFORM_POSIX_SOURCES
+  platform/posix/code_page.cpp platform/posix/console.cpp platform/posix/dos_command_copy.cpp
+  platform/posix/dos_commands_directories.cpp platform/posix/dos_commands_files.cpp
+  platform/posix/dos_commands_text.cpp platform/posix/dos_shell.cpp
+  platform/posix/dos_shell_output.cpp platform/posix/dos_wildcards.cpp platform/posix/drives.cpp
+  platform/posix/environment.cpp platform/posix/files.cpp platform/posix/memory.cpp
+  platform/posix/process.cpp platform/posix/read_only_file.cpp platform/posix/run_command.cpp)
+set(VYN_PLATFORM_DOS_SOURCES
+  platform/dos/console.cpp platform/dos/drives.cpp platform/dos/environment.cpp
+  platform/dos/files.cpp platform/dos/memory.cpp platform/dos/process.cpp
+  platform/dos/run_command.cpp)
+set(VYN_INSTALLER_MAIN_SOURCES startup/main.cpp)
+foreach(_vyn_list DECODER STARTUP EXTRACT VARIABLES SCRIPT PLATFORM_SHARED PLATFORM_POSIX
+                  PLATFORM_DOS INSTALLER_MAIN)
+  list(TRANSFORM VYN_${_vyn_list}_SOURCES PREPEND ${_vyn_src}/)
+endforeach()
+

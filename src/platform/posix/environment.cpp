@@ -1,0 +1,64 @@
+// The environment table and its NAME=value rules.
+#include <cstring>
+
+#include "platform/posix/environment_table.h"
+
+namespace vyn::platform {
+namespace {
+
+std::vector<std::string> g_entries;
+std::vector<char*> g_block;
+
+size_t FindEntry(const char* name, size_t name_length) {
+  for (size_t i = 0; i < g_entries.size(); ++i) {
+    const std::string& entry = g_entries[i];
+    if (entry.size() > name_length && entry[name_length] == '=' &&
+        entry.compare(0, name_length, name, name_length) == 0) {
+      return i;
+    }
+  }
+  return g_entries.size();
+}
+
+}  // namespace
+
+void InitEnvironment(char** host_environment) {
+  g_entries.clear();
+  for (char** entry = host_environment; entry && *entry; ++entry) {
+    if (strchr(*entry, '=') != nullptr) g_entries.emplace_back(*entry);
+  }
+}
+
+const char* LookupVariable(const char* name) {
+  size_t index = FindEntry(name, strlen(name));
+  if (index == g_entries.size()) return nullptr;
+  return g_entries[index].c_str() + strlen(name) + 1;
+}
+
+void SetVariableEntry(const char* entry) {
+  const char* equals = strchr(entry, '=');
+  if (equals == nullptr) return;
+  const size_t name_length = static_cast<size_t>(equals - entry);
+  const size_t index = FindEntry(entry, name_length);
+  const bool remove = equals[1] == '\0';
+  if (index == g_entries.size()) {
+    if (!remove) g_entries.emplace_back(entry);
+  } else if (remove) {
+    g_entries.erase(g_entries.begin() + static_cast<long>(index));
+  } else {
+    g_entries[index] = entry;
+  }
+}
+
+const std::vector<std::string>& EnvironmentEntries() {
+  return g_entries;
+}
+
+char* const* EnvironmentBlock() {
+  g_block.clear();
+  for (std::string& entry : g_entries) g_block.push_back(entry.data());
+  g_block.push_back(nullptr);
+  return g_block.data();
+}
+
+}  // namespace vyn::platform

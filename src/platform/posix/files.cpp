@@ -1,0 +1,121 @@
+// Files, directories and stamps on the host, reached through the drive mapping.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/posix/drive_map.h"
+
+namespace vyn::platform {
+namespace {
+
+bool IsReadOnly(const std::string& host) {
+  struct stat info;
+  return stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !(info.st_mode & S_IWUSR);
+}
+
+std::string ParentOf(const ResolvedPath& path) {
+  std::string host = path.host;
+  size_t slash = host.find_last_of('/');
+  return slash == 0 ? "/" : host.substr(0, slash);
+}
+
+}  // namespace
+
+bool CreateFile(const char* dos_path, DosFile& file) {
+  file = DosFile{};
+  ResolvedPath path;
+  if (!ResolveDosPath(dos_path, path)) return false;
+  if (path.device == Device::kConsole) {
+    file.console = true;
+    return true;
+  }
+  const std::string host = path.device == Device::kNull ? "/dev/null" : path.host;
+  if (path.device == Device::kNull) {
+    struct stat info;
+    if (stat(ParentOf(path).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  }
+  if (IsReadOnly(host)) return false;
+  int fd;
+  do {
+    fd = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  file.fd = fd;
+  return true;
+}
+
+size_t WriteFile(DosFile& file, const void* bytes, size_t count) {
+  if (file.console) {
+    ConsoleWrite(bytes, count);
+    return count;
+  }
+  const char* data = static_cast<const char*>(bytes);
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = write(file.fd, data + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+long DosStampToHostTime(uint16_t time, uint16_t date) {
+  struct tm parts {};
+  parts.tm_sec = (time & 0x1F) * 2;
+  parts.tm_min = (time >> 5) & 0x3F;
+  parts.tm_hour = time >> 11;
+  parts.tm_mday = date & 0x1F;
+  parts.tm_mon = ((date >> 5) & 0x0F) - 1;
+  parts.tm_year = (date >> 9) + 80;
+  parts.tm_isdst = -1;
+  return static_cast<long>(mktime(&parts));
+}
+
+int SetFileDateTime(DosFile& file, uint16_t time, uint16_t date) {
+  if (file.console) return 0;
+  struct timespec times[2];
+  times[0].tv_sec = DosStampToHostTime(time, date);
+  times[0].tv_nsec = 0;
+  times[1] = times[0];
+  return futimens(file.fd, times) == 0 ? 0 : -1;
+}
+
+void CloseFile(DosFile& file) {
+  if (!file.console && file.fd >= 0) close(file.fd);
+  file = DosFile{};
+}
+
+bool MakeDirectory(const char* dos_path) {
+  ResolvedPath path;
+  if (!ResolveDosPath(dos_path, path) || path.components.empty()) return false;
+  return mkdir(path.host.c_str(), 0777) == 0;
+}
+
+bool PathExists(const char* dos_path) {
+  ResolvedPath path;
+  if (!ResolveDosPath(dos_path, path)) return false;
+  struct stat info;
+  if (path.device == Device::kNull) {
+    return stat(ParentOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  }
+  if (path.device == Device::kConsole) return true;
+  return stat(path.host.c_str(), &info) == 0;
+}
+
+}  // namespace vyn::platform
+
+namespace vyn::platform {
+
+size_t WriteInput(DosFile& file, InputBytes bytes, size_t count) {
+  return WriteFile(file, bytes, count);
+}
+
+}  // namespace vyn::platform

@@ -1,0 +1,15 @@
+// The memory model of the POSIX build: one flat address space, so the input buffer of a
+// block is reached through a plain pointer like every other buffer.
+#pragma once
+
+#include <cstdint>
+
+namespace vyn {
+
+using InputBuffer = uint8_t*;       // where a block's stored bytes are read to
+using InputBytes = const uint8_t*;  // what the checksum and the decoder read
+
+// The package reader's forward buffer.
+inline constexpr unsigned kPackageReadBufferSize = 64 * 1024;
+
+}  // namespace vyn

@@ -1,0 +1,113 @@
+// RUNNER.EXE: runs one DOS program with its standard handles on files, which DOSBox's shell
+// cannot do for standard error. Its one argument names a control file of six lines: program
+// path, command tail (as the child gets it, blank included), then the files for standard input,
+// output and error, and the file that receives "TYPE CODE\r\n" from AH=4Dh, or "EXEC n\r\n"
+// with the DOS error when the program could not be started.
+#include <cstdint>
+
+#include "platform/dos/int21.h"
+
+namespace dos = vyn::dos;
+
+namespace {
+
+constexpr int kLines = 6;
+enum Line { kProgram, kTail, kInput, kOutput, kError, kCode };
+
+char control[1024];
+char* lines[kLines];
+uint8_t tail[128];
+
+// Splits the control text into lines at CR or LF; false when a line is missing.
+bool SplitLines(uint16_t length) {
+  control[length] = 0;
+  char* p = control;
+  for (int i = 0; i < kLines; ++i) {
+    if (p > control + length) return false;
+    lines[i] = p;
+    while (*p && *p != '\r' && *p != '\n') ++p;
+    if (*p == '\r' && p[1] == '\n') *p++ = 0;
+    *p++ = 0;
+  }
+  return true;
+}
+
+bool ReadControl(const char* path) {
+  dos::DosResult file = dos::OpenFile(path, dos::kOpenRead);
+  if (file.failed) return false;
+  dos::DosResult got = dos::ReadHandle(file.value, control, sizeof(control) - 1);
+  dos::CloseHandle(file.value);
+  return !got.failed && SplitLines(got.value);
+}
+
+void BuildTail(const char* text) {
+  uint8_t n = 0;
+  while (text[n] && n < 126) {
+    tail[1 + n] = static_cast<uint8_t>(text[n]);
+    ++n;
+  }
+  tail[0] = n;
+  tail[1 + n] = '\r';
+}
+
+// Points a standard handle at the file and gives back the handle it had, or 0xFFFF.
+uint16_t Redirect(uint16_t standard, dos::DosResult file) {
+  if (file.failed) return 0xFFFF;
+  uint16_t saved = dos::DuplicateHandle(standard).value;
+  dos::ForceDuplicateHandle(file.value, standard);
+  dos::CloseHandle(file.value);
+  return saved;
+}
+
+void Restore(uint16_t standard, uint16_t saved) {
+  if (saved == 0xFFFF) return;
+  dos::ForceDuplicateHandle(saved, standard);
+  dos::CloseHandle(saved);
+}
+
+uint16_t Digits(uint16_t value, char* out) {
+  char reversed[5];
+  uint16_t n = 0;
+  do {
+    reversed[n++] = static_cast<char>('0' + value % 10);
+    value = static_cast<uint16_t>(value / 10);
+  } while (value);
+  for (uint16_t i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+  return n;
+}
+
+void WriteCode(const char* path, const char* word, uint16_t first, uint16_t second) {
+  char text[24];
+  uint16_t n = 0;
+  for (; word[n]; ++n) text[n] = word[n];
+  n = static_cast<uint16_t>(n + Digits(first, text + n));
+  text[n++] = ' ';
+  n = static_cast<uint16_t>(n + Digits(second, text + n));
+  text[n++] = '\r';
+  text[n++] = '\n';
+  dos::DosResult file = dos::CreateFile(path, 0);
+  if (file.failed) return;
+  dos::WriteHandle(file.value, text, n);
+  dos::CloseHandle(file.value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || !ReadControl(argv[1])) return 1;
+  BuildTail(lines[kTail]);
+  uint16_t saved_input = Redirect(0, dos::OpenFile(lines[kInput], dos::kOpenRead));
+  uint16_t saved_output = Redirect(1, dos::CreateFile(lines[kOutput], 0));
+  uint16_t saved_error = Redirect(2, dos::CreateFile(lines[kError], 0));
+  dos::DosResult run = dos::Execute(lines[kProgram], tail, 0);
+  Restore(0, saved_input);
+  Restore(1, saved_output);
+  Restore(2, saved_error);
+  if (run.failed) {
+    WriteCode(lines[kCode], "EXEC ", run.value, 0);
+    return 2;
+  }
+  uint16_t code = dos::ChildReturnCode();
+  WriteCode(lines[kCode], "", static_cast<uint16_t>(code >> 8), static_cast<uint16_t>(code & 0xFF));
+  return 0;
+}

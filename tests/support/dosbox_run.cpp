@@ -1,0 +1,151 @@
+// DOSBox runs: a conf whose [autoexec] mounts the run's two folders, sets the environment
+// and starts RUNNER.EXE with a control file; DOSBox itself is a child process with dummy SDL
+// drivers, its own HOME, and a deadline after which it is killed.
+#include "dosbox_run.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "installer_run.h"
+
+namespace vyn::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kRunnerFiles[] = {"IN", "OUT", "ERR", "CODE"};
+
+// The run's folder goes with the run, so a failure carries DOSBox's own log.
+[[noreturn]] void Fail(const std::string& root, const std::string& what) {
+  throw std::runtime_error(what + "; DOSBox log:\n" + ReadFileBytes(root + "/dosbox.log"));
+}
+
+std::string ControlFile(const DosRunOptions& options) {
+  std::string tail;
+  for (const std::string& arg : options.args) tail += " " + arg;
+  std::string text = "C:\\" + options.program_name + "\r\n" + tail + "\r\n";
+  for (const char* name : kRunnerFiles) text += std::string("D:\\") + name + "\r\n";
+  return text;
+}
+
+std::string Conf(const std::string& root, const DosRunOptions& options) {
+  std::ostringstream conf;
+  conf << "[sdl]\noutput=surface\n[render]\nframeskip=0\n[mixer]\nnosound=true\n"
+       << "[cpu]\ncore=normal\ncycles=max\n[autoexec]\n@echo off\n"
+       << "mount c \"" << root << "/c\"\nmount d \"" << root << "/d\"\n";
+  for (const auto& [name, value] : options.environment)
+    conf << "set " << name << "=" << value << "\n";
+  conf << "c:\nD:\\RUNNER.EXE D:\\RUN.TXT\nexit\n";
+  return conf.str();
+}
+
+void PlaceFiles(const std::string& root, const DosRunOptions& options) {
+  fs::create_directories(root + "/c");
+  fs::create_directories(root + "/d");
+  WriteFileBytes(root + "/c/" + options.program_name, ReadFileBytes(options.program));
+  for (const auto& [path, bytes] : options.files) {
+    fs::path target = fs::path(root + "/c") / path;
+    fs::create_directories(target.parent_path());
+    WriteFileBytes(target.string(), bytes);
+  }
+  std::string runner = DosProgramPath("RUNNER.EXE");
+  if (runner.empty()) throw std::runtime_error("RUNNER.EXE was not built");
+  WriteFileBytes(root + "/d/RUNNER.EXE", ReadFileBytes(runner));
+  WriteFileBytes(root + "/d/RUN.TXT", ControlFile(options));
+  WriteFileBytes(root + "/d/IN", options.input);
+  WriteFileBytes(root + "/dosbox.conf", Conf(root, options));
+}
+
+// Starts DOSBox and waits for it, killing it at the deadline; returns the wall time.
+double RunDosBox(const std::string& root, int timeout_seconds) {
+  std::string dosbox = FindDosBox();
+  if (dosbox.empty()) throw std::runtime_error("dosbox is not on PATH");
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    std::string log = root + "/dosbox.log", conf = root + "/dosbox.conf";
+    if (!freopen(log.c_str(), "w", stdout) || !freopen(log.c_str(), "a", stderr)) _exit(126);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("HOME", root.c_str(), 1);
+    execl(dosbox.c_str(), "dosbox", "-conf", conf.c_str(), "-noconsole", "-exit",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  auto deadline = start + std::chrono::seconds(timeout_seconds);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      Fail(root, "the DOSBox run timed out");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// "TYPE CODE" from the runner; "EXEC n" when DOS would not start the program.
+void ReadCode(const std::string& root, DosRunResult& result) {
+  std::string code = ReadFileBytes(root + "/d/CODE");
+  if (code.empty()) Fail(root, "the runner left no exit code");
+  if (code.rfind("EXEC", 0) == 0) Fail(root, "DOS could not start the program: " + code);
+  std::istringstream fields(code);
+  fields >> result.termination >> result.exit_code;
+}
+
+std::map<std::string, std::string> CollectFiles(const std::string& folder,
+                                                const std::string& program_name) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::string name = fs::relative(entry.path(), folder).generic_string();
+    if (name != program_name) files[name] = ReadFileBytes(entry.path().string());
+  }
+  return files;
+}
+
+}  // namespace
+
+std::string FindDosBox() {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    std::string candidate = dir + "/dosbox";
+    if (!dir.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
+}
+
+std::string DosProgramPath(const std::string& name) {
+#ifdef VYN_DOS_PROGRAM_DIR
+  std::string path = std::string(VYN_DOS_PROGRAM_DIR) + "/" + name;
+  return access(path.c_str(), R_OK) == 0 ? path : "";
+#else
+  (void)name;
+  return "";
+#endif
+}
+
+DosRunResult RunInDosBox(const DosRunOptions& options) {
+  TempDir dir;
+  PlaceFiles(dir.path, options);
+  DosRunResult result;
+  result.seconds = RunDosBox(dir.path, options.timeout_seconds);
+  ReadCode(dir.path, result);
+  result.out = ReadFileBytes(dir.path + "/d/OUT");
+  result.err = ReadFileBytes(dir.path + "/d/ERR");
+  result.files = CollectFiles(dir.path + "/c", options.program_name);
+  return result;
+}
+
+}  // namespace vyn::testing

@@ -1,0 +1,42 @@
+// Whole runs of a real-mode DOS program inside DOSBox, headless. Each run gets its own folder:
+// C: holds the program and the given files, D: the harness (RUNNER.EXE, the control file and
+// the captured streams), so the run's results are C: alone. Runs may go in parallel.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vyn::testing {
+
+struct DosRunOptions {
+  std::string program;                    // host path of the DOS .EXE
+  std::string program_name = "PROG.EXE";  // its 8.3 name in C:\, where it runs from
+  std::vector<std::string> args;          // joined with blanks into the command tail
+  std::string input;                      // standard input bytes (a file on D:)
+  std::vector<std::pair<std::string, std::string>> environment;  // SET NAME=value lines
+  std::vector<std::pair<std::string, std::string>> files;  // C:-relative path ("A/B.TXT"), bytes
+  int timeout_seconds = 60;
+};
+
+struct DosRunResult {
+  std::string out;
+  std::string err;
+  int exit_code = -1;    // AL of AH=4Dh
+  int termination = -1;  // AH of AH=4Dh: 0 normal, 1 Ctrl-C, 2 critical error, 3 resident
+  std::map<std::string, std::string> files;  // C: after the run, without the program itself
+  double seconds = 0;                        // wall time of the DOSBox process
+};
+
+// The dosbox executable on PATH, or empty.
+std::string FindDosBox();
+
+// A DOS program of the DOS sub-build (HELLO.EXE, RUNNER.EXE, ...), or empty when not built.
+std::string DosProgramPath(const std::string& name);
+
+// Runs the program in DOSBox through RUNNER.EXE. Throws std::runtime_error when DOSBox or the
+// runner fails or the run outlasts the timeout (the DOSBox process is then killed).
+DosRunResult RunInDosBox(const DosRunOptions& options);
+
+}  // namespace vyn::testing

@@ -1,0 +1,152 @@
+// CheckFile, CheckStream and the shared opening of an installer for the read commands.
+#include "installer_check.h"
+
+#include <cstdio>
+
+#include "script/opcodes.h"
+#include "seal_record.h"
+#include "startup/seal.h"
+
+namespace vyn::pack {
+namespace {
+
+std::string Offset(uint64_t offset) {
+  return "offset " + std::to_string(offset) + ": ";
+}
+
+std::string HexWord(unsigned word) {
+  char text[8];
+  snprintf(text, sizeof text, "0x%04X", word);
+  return text;
+}
+
+FileCheck CheckSeal(const WalkedPackage& p, const SealFields& seal) {
+  const uint64_t have = p.bytes.size() - p.start;
+  if (have < seal.length) {
+    return {FileVerdict::kSealMismatch, "the installer is incomplete: " + std::to_string(have) +
+                                            " of " + std::to_string(seal.length) +
+                                            " package bytes are there (the seal's length)"};
+  }
+  if (have > seal.length) {
+    return {FileVerdict::kSealMismatch, "the installer is damaged: its package is " +
+                                            std::to_string(have) + " bytes, the seal says " +
+                                            std::to_string(seal.length)};
+  }
+  const uint32_t crc = startup::Crc32(0, p.bytes.data() + p.start, have);
+  if (crc != seal.crc) {
+    return {FileVerdict::kSealMismatch, "the installer is damaged: the package's CRC-32 is " +
+                                            HexCrc(crc) + ", the seal says " + HexCrc(seal.crc)};
+  }
+  return {FileVerdict::kSealed, std::to_string(have) + " package bytes with CRC-32 " + HexCrc(crc)};
+}
+
+// The verdict on a file without a seal record: a package must begin with an instruction.
+FileCheck CheckForeign(const WalkedPackage& p) {
+  const uint64_t have = p.bytes.size() - p.start;
+  const bool bare = p.start == 0;
+  if (have < 2) {
+    return {FileVerdict::kNotInstaller,
+            bare ? "not an installer: one byte, no program image and no instruction"
+                 : "not an installer: one byte behind its program image, no instruction"};
+  }
+  const unsigned word = p.bytes[p.start] | (p.bytes[p.start + 1] << 8);
+  if (word < script::kOpcodeCount) return {};
+  return {FileVerdict::kNotInstaller,
+          (bare ? "not an installer: no program image, and its first word "
+                : "not an installer: the first word behind its program image, ") +
+              HexWord(word) + (bare ? " is" : ", is") + " outside the opcode table"};
+}
+
+}  // namespace
+
+FileCheck CheckFile(const WalkedPackage& p) {
+  const uint64_t size = p.bytes.size();
+  if (size == 0) return {FileVerdict::kNotInstaller, "not an installer: the file is empty"};
+  if (p.start > size) {
+    return {FileVerdict::kCutInsideStub,
+            "the file is cut inside the installer's program image: it ends at byte " +
+                std::to_string(size) + ", the image at byte " + std::to_string(p.start)};
+  }
+  const std::vector<size_t> records = FindSealRecords(p.bytes.data(), p.start);
+  std::optional<SealFields> seal;
+  if (records.size() == 1) seal = ReadSealFields(p.bytes.data() + records[0]);
+  if (seal && seal->state == startup::kSealSealed) return CheckSeal(p, *seal);
+  if (seal && seal->state != startup::kSealUnsealed) {
+    return {
+        FileVerdict::kSealMismatch,
+        "the installer is damaged: its seal record holds the state " + std::to_string(seal->state)};
+  }
+  if (p.start != 0 && p.start == size) {
+    return {FileVerdict::kNotInstaller, "not an installer: nothing follows its program image"};
+  }
+  return seal ? FileCheck{} : CheckForeign(p);
+}
+
+std::vector<StreamFinding> CheckStream(const WalkedPackage& p) {
+  std::vector<StreamFinding> findings;
+  for (size_t i = 0; i < p.items.size(); ++i) {
+    const WalkedItem& item = p.items[i];
+    const std::string at = Offset(item.offset);
+    if (!item.known) {
+      findings.push_back({StreamFault::kOutsideTable, true, i,
+                          at + "word " + std::to_string(item.opcode) +
+                              " is outside the opcode table; the installer stops here (Illegal "
+                              "installation file)"});
+    } else if (item.cut && item.opcode == script::OP_FILE) {
+      const bool in_block = !item.blocks.empty() && item.blocks.back().cut;
+      findings.push_back(
+          {StreamFault::kCutRecord, true, i,
+           at + "the package ends inside " +
+               (in_block ? "block " + std::to_string(item.blocks.size()) + " of " : std::string()) +
+               "the record '" + item.operand + "' (cut)"});
+    } else if (item.cut) {
+      findings.push_back({StreamFault::kCutOperand, true, i,
+                          at + "the package ends inside the operand of " +
+                              script::kOpcodeTable[item.opcode].name + " (cut)"});
+    }
+  }
+  const bool ended_cut = !p.items.empty() && p.items.back().cut;
+  if (!p.explicit_end && !ended_cut) {
+    const uint64_t end = p.items.empty() ? p.start : p.bytes.size();
+    findings.push_back({StreamFault::kNoEnd, true, p.items.size(),
+                        Offset(end) + "the package ends without END (cut)"});
+  }
+  if (p.after_end != 0) {
+    findings.push_back({StreamFault::kAfterEnd, false, p.items.size(),
+                        Offset(p.bytes.size() - p.after_end) + std::to_string(p.after_end) +
+                            " bytes after END are never read"});
+  }
+  return findings;
+}
+
+std::optional<WalkedPackage> OpenInstaller(const std::string& path, Diagnostics& d, int& status) {
+  std::string error;
+  std::optional<WalkedPackage> package = WalkPackageFile(path, error);
+  if (!package) {
+    d.Error(error);
+    status = kExitUsage;
+    return std::nullopt;
+  }
+  const FileCheck check = CheckFile(*package);
+  if (check.verdict == FileVerdict::kSealMismatch || !check.readable()) d.Error(check.text);
+  if (check.readable()) return package;
+  status = kExitFault;
+  return std::nullopt;
+}
+
+int ReportStream(const std::vector<StreamFinding>& findings, Diagnostics& d,
+                 std::optional<StreamFault> skip) {
+  int errors = 0;
+  for (const StreamFinding& f : findings) {
+    if (skip && f.fault == *skip) continue;
+    if (f.error) {
+      d.Error(f.text);
+      ++errors;
+    } else {
+      d.Warning(f.text);
+    }
+  }
+  return errors;
+}
+
+}  // namespace vyn::pack

@@ -1,0 +1,176 @@
+// FILES expanded at build time: a folder taken whole, or the files of one folder that match
+// a DOS pattern (* and ?, letters in any case), sorted by their names part by part. Each
+// file becomes a FILE record below the FILES target folder, its name upper-cased in ASCII
+// and put in the code page; every name that cannot be a DOS name is reported at once.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "code_page_text.h"
+#include "extract/file_record_layout.h"
+#include "platform/ascii_case.h"
+#include "platform/posix/dos_wildcards.h"
+#include "script.h"
+
+namespace vyn::pack {
+namespace {
+
+namespace fs = std::filesystem;
+using Parts = std::vector<std::string>;
+
+constexpr size_t kLongestTarget = extract::kTargetPathSize - 1;
+
+struct TreeSource {
+  std::string folder;   // as written, relative to the script's folder, without its last '/'
+  std::string pattern;  // empty: the whole tree
+};
+
+TreeSource SplitSource(const std::string& source) {
+  const size_t slash = source.rfind('/');
+  const std::string last = source.substr(slash == std::string::npos ? 0 : slash + 1);
+  const bool pattern = last.find_first_of("*?") != std::string::npos;
+  if (pattern) return {slash == std::string::npos ? "." : source.substr(0, slash), last};
+  std::string folder = source;
+  while (folder.size() > 1 && folder.ends_with('/')) folder.pop_back();
+  return {folder, ""};
+}
+
+std::string HostPath(const Script& script, const std::string& path) {
+  return path.starts_with('/') ? path : script.folder + "/" + path;
+}
+
+// The regular files below `root` (all levels) or in it matching `pattern`, sorted. Hidden
+// entries (.git, .DS_Store) are left out: no DOS name starts with a dot.
+std::vector<Parts> CollectFiles(const fs::path& root, const std::string& pattern) {
+  std::vector<Parts> files;
+  std::error_code error;
+  const auto add = [&](const fs::directory_entry& entry) {
+    if (!entry.is_regular_file(error)) return;
+    Parts parts;
+    for (const fs::path& part : fs::relative(entry.path(), root, error)) parts.push_back(part);
+    files.push_back(std::move(parts));
+  };
+  const auto hidden = [](const fs::directory_entry& entry) {
+    return entry.path().filename().string().starts_with('.');
+  };
+  if (pattern.empty()) {
+    for (auto it = fs::recursive_directory_iterator(root, error);
+         it != fs::recursive_directory_iterator(); it.increment(error)) {
+      if (!hidden(*it)) {
+        add(*it);
+      } else if (it->is_directory(error)) {
+        it.disable_recursion_pending();
+      }
+    }
+  } else {
+    for (const auto& entry : fs::directory_iterator(root, error)) {
+      if (!hidden(entry) && platform::MatchesPattern(pattern, entry.path().filename())) add(entry);
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The DOS name of one file, or the reason it has none.
+std::optional<std::string> DosName(const std::string& folder, const Parts& parts,
+                                   const CodePage& page, std::string& reason) {
+  std::string name = folder;
+  for (size_t p = 0; p < parts.size(); ++p) {
+    std::string part;
+    for (size_t i = 0; i < parts[p].size();) {
+      const size_t length = std::min(Utf8SequenceLength(static_cast<unsigned char>(parts[p][i])),
+                                     parts[p].size() - i);
+      const std::string character = parts[p].substr(i, length);
+      const std::optional<char> byte = page.Encode(character);
+      if (!byte) {
+        reason = "'" + character + "' is not in code page " + std::to_string(page.number());
+        return std::nullopt;
+      }
+      part += platform::AsciiUpper(*byte);
+      i += length;
+    }
+    name += (p == 0 ? "" : "\\") + part;
+  }
+  if (!IsDosPath(name.substr(folder.size()))) {
+    reason = name + " is not a DOS name: each part is at most 8 characters, a dot and 3";
+    return std::nullopt;
+  }
+  if (name.size() > kLongestTarget) {
+    reason =
+        name + " is longer than the " + std::to_string(kLongestTarget) + " characters of a target";
+    return std::nullopt;
+  }
+  return name;
+}
+
+std::string Joined(const std::string& folder, const Parts& parts) {
+  std::string path = folder;
+  for (const std::string& part : parts) path += "/" + part;
+  return path;
+}
+
+// The FILE records of one FILES line; false after an error (reported).
+bool ExpandTree(const Script& script, const Instruction& files, std::vector<Instruction>& out,
+                Diagnostics& d) {
+  const TreeSource source = SplitSource(files.source);
+  const std::string host = HostPath(script, source.folder);
+  struct stat info {};
+  if (stat(host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    const std::string other = NameInOtherCase(host);
+    d.Error(files.source_at, "source folder '" + source.folder + "' not found",
+            other.empty() ? "looked for " + fs::absolute(host).lexically_normal().string()
+                          : "the folder on disk is '" + other +
+                                "': source names are case-sensitive on this host");
+    return false;
+  }
+  const std::vector<Parts> found = CollectFiles(host, source.pattern);
+  if (found.empty()) {
+    d.Error(files.source_at, "no file in '" + source.folder + "'" +
+                                 (source.pattern.empty() ? "" : " matches " + source.pattern));
+    return false;
+  }
+  const std::optional<CodePage> page = CodePage::Open(files.code_page);
+  std::string offenders;
+  int offender_count = 0;
+  std::set<std::string> names;
+  for (const Parts& parts : found) {
+    std::string reason;
+    const std::optional<std::string> name = DosName(files.operand, parts, *page, reason);
+    if (name && !names.insert(*name).second) reason = *name + " is taken by another file";
+    if (!reason.empty()) {
+      offenders += "\n  " + Joined(source.folder, parts) + ": " + reason;
+      ++offender_count;
+      continue;
+    }
+    Instruction file = files;
+    file.tree = false;
+    file.generated = true;
+    file.operand = *name;
+    file.source = Joined(source.folder, parts);
+    out.push_back(std::move(file));
+  }
+  if (offender_count == 0) return true;
+  d.Error(files.source_at,
+          std::to_string(offender_count) + " of " + std::to_string(found.size()) +
+              " files cannot have a DOS name",
+          "rename them, or take them one by one with FILE \"NAME.EXT\" FROM \"...\":" + offenders);
+  return false;
+}
+
+}  // namespace
+
+void ExpandTrees(Script& script, Diagnostics& d) {
+  std::vector<Instruction> expanded;
+  for (Instruction& in : script.instructions) {
+    if (in.tree) {
+      ExpandTree(script, in, expanded, d);
+    } else {
+      expanded.push_back(std::move(in));
+    }
+  }
+  script.instructions = std::move(expanded);
+}
+
+}  // namespace vyn::pack
