@@ -20,7 +20,7 @@ namespace {
 constexpr unsigned kDenseLengths = 64;  // longer candidates are priced at their full length only
 constexpr uint32_t kUnreached = std::numeric_limits<uint32_t>::max();
 constexpr uint16_t kCostScale = 16;   // prices are in sixteenths of a bit
-constexpr uint32_t kLookAhead = 512;  // bytes priced behind a stretch before it is decided
+constexpr uint32_t kLookAhead = 128;  // bytes priced behind a stretch before it is decided
 // Added to the exact price of a literal, in sixteenths of a bit, by the successive parses
 // decided a stretch at a time. A lean towards literals can pay in the frozen part of a block,
 // where the length model's tree gives the literal marker one bit only once its count holds
