@@ -187,6 +187,24 @@ TEST(StoreBlockChoice, RawOnlyWhenTheBlockCannotShrink) {
   }
 }
 
+// The package builder hands blocks to whichever thread's state is free, so a block must be
+// stored the same by a fresh state and by one that has stored other blocks before it, in
+// any order.
+TEST(StoreBlockChoice, StoredBytesDoNotDependOnTheStatesHistory) {
+  const auto inputs = EncoderInputs();
+  auto used = MakeEncoderState();
+  for (const EncodeLevel level : kLevels) {
+    for (size_t k = inputs.size(); k-- > 0;) {
+      const Bytes& data = inputs[k].bytes;
+      Bytes from_used, from_fresh;
+      StoreBlock(*used, data.data(), data.size(), kMethodAuto, level, from_used);
+      auto fresh = MakeEncoderState();
+      StoreBlock(*fresh, data.data(), data.size(), kMethodAuto, level, from_fresh);
+      EXPECT_EQ(from_used, from_fresh) << inputs[k].name << " level " << static_cast<int>(level);
+    }
+  }
+}
+
 // Bytes from a small alphabet, then from a large one: the parse holds more than 5001
 // matches longer than 2 and more than 3001 literals, so every model of method 3 halves and
 // freezes on the way.
