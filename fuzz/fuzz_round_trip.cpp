@@ -4,12 +4,8 @@
 //   bits 0-2  method: 0-3, or 4-7 for the smallest of the four (through StoreBlock)
 //   bits 3-4  level: 0 fast, 1 default, 2 and 3 max
 //
-// The rest, up to 32768 bytes, is the block. Any difference aborts. A longer run, on a
-// working copy of the seeds:
-//   cmake --preset fuzz && cmake --build --preset fuzz --target fuzz_round_trip
-//   mkdir -p /tmp/round_trip && cp fuzz/corpus/round_trip/* /tmp/round_trip/
-//   build/fuzz/fuzz/fuzz_round_trip -jobs=8 -workers=8 -max_total_time=3600 -max_len=33000
-//   /tmp/round_trip
+// The rest, up to 32768 bytes, is the block. Any difference aborts. Seeds, the longer
+// run and the coverage command: fuzz/README.md.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -258,6 +258,7 @@ TEST_F(DosCommandTest, BuiltInErrorsAreDosMessages) {
       {"DOS COPY NONE X", "File not found\n        0 file(s) copied\n"},
       {"DOS COPY A.TXT a.txt", "File cannot be copied onto itself\n        0 file(s) copied\n"},
       {"DOS REN A.TXT ..\\B", "Invalid parameter\n"},
+      {"DOS REN NONE.TXT B.TXT", "Duplicate file name or file not found\n"},
       {"DOS TYPE < NONE", "File not found\n"},
       {"DOS ECHO x > NODIR\\F", "File creation error\n"},
       {"DOS MD", "Required parameter missing\n"},

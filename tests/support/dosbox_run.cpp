@@ -43,7 +43,9 @@ std::string Conf(const std::string& root, const DosRunOptions& options) {
        << "mount c \"" << root << "/c\"\nmount d \"" << root << "/d\"\n";
   for (const auto& [name, value] : options.environment)
     conf << "set " << name << "=" << value << "\n";
-  conf << "c:\nD:\\RUNNER.EXE D:\\RUN.TXT\nexit\n";
+  conf << "c:\n";
+  if (!options.start_directory.empty()) conf << "cd \\" << options.start_directory << "\n";
+  conf << "D:\\RUNNER.EXE D:\\RUN.TXT\nexit\n";
   return conf.str();
 }
 
@@ -51,6 +53,7 @@ void PlaceFiles(const std::string& root, const DosRunOptions& options) {
   fs::create_directories(root + "/c");
   fs::create_directories(root + "/d");
   WriteFileBytes(root + "/c/" + options.program_name, ReadFileBytes(options.program));
+  for (const std::string& folder : options.folders) fs::create_directories(root + "/c/" + folder);
   for (const auto& [path, bytes] : options.files) {
     fs::path target = fs::path(root + "/c") / path;
     fs::create_directories(target.parent_path());
@@ -103,15 +106,16 @@ void ReadCode(const std::string& root, DosRunResult& result) {
   fields >> result.termination >> result.exit_code;
 }
 
-std::map<std::string, std::string> CollectFiles(const std::string& folder,
-                                                const std::string& program_name) {
-  std::map<std::string, std::string> files;
+void CollectFiles(const std::string& folder, const std::string& program_name,
+                  DosRunResult& result) {
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (!entry.is_regular_file()) continue;
     std::string name = fs::relative(entry.path(), folder).generic_string();
-    if (name != program_name) files[name] = ReadFileBytes(entry.path().string());
+    if (entry.is_directory()) {
+      result.directories.insert(name);
+    } else if (entry.is_regular_file() && name != program_name) {
+      result.files[name] = ReadFileBytes(entry.path().string());
+    }
   }
-  return files;
 }
 
 }  // namespace
@@ -144,7 +148,7 @@ DosRunResult RunInDosBox(const DosRunOptions& options) {
   ReadCode(dir.path, result);
   result.out = ReadFileBytes(dir.path + "/d/OUT");
   result.err = ReadFileBytes(dir.path + "/d/ERR");
-  result.files = CollectFiles(dir.path + "/c", options.program_name);
+  CollectFiles(dir.path + "/c", options.program_name, result);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,8 @@ struct DosRunOptions {
   std::string input;                      // standard input bytes (a file on D:)
   std::vector<std::pair<std::string, std::string>> environment;  // SET NAME=value lines
   std::vector<std::pair<std::string, std::string>> files;  // C:-relative path ("A/B.TXT"), bytes
+  std::vector<std::string> folders;  // C:-relative folders made before the run ("A/B")
+  std::string start_directory;       // C:-relative folder the program starts in ("A\\B")
   int timeout_seconds = 60;
 };
 
@@ -26,6 +29,7 @@ struct DosRunResult {
   int exit_code = -1;    // AL of AH=4Dh
   int termination = -1;  // AH of AH=4Dh: 0 normal, 1 Ctrl-C, 2 critical error, 3 resident
   std::map<std::string, std::string> files;  // C: after the run, without the program itself
+  std::set<std::string> directories;         // every folder of C: after the run ("A/B")
   double seconds = 0;                        // wall time of the DOSBox process
 };
 

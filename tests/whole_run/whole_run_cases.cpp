@@ -1,6 +1,6 @@
-// The cases. Packages stand in upper case and 8.3 names, as a DOS disk keeps them; each
-// expected text is what the Linux stub prints, and DOS prints the same with CR LF line
-// ends unless the case says otherwise.
+// The core cases, and the whole table gathered from its groups. Packages stand in upper
+// case and 8.3 names, as a DOS disk keeps them; each expected text is what the Linux stub
+// prints, and DOS prints the same with CR LF line ends unless the case says otherwise.
 #include "whole_run_cases.h"
 
 #include <string>
@@ -8,13 +8,12 @@
 #include "codec/block_encoder.h"
 #include "installer_fixture.h"
 #include "startup/messages.h"
+#include "whole_run_groups.h"
 
 namespace vyn::testing {
 namespace {
 
-const uint16_t kTime = DosTime(12, 30, 0);
-const uint16_t kDate = DosDate(1994, 6, 15);
-const long kStamp = UtcSeconds(1994, 6, 15, 12, 30, 0);
+const long kStamp = StampSeconds();
 
 // Text that every method compresses, long enough that the models halve and freeze.
 std::string LongText() {
@@ -33,12 +32,6 @@ Block Encoded(const std::string& data, int method) {
   codec::EncodeBlock(*state, reinterpret_cast<const uint8_t*>(data.data()), data.size(), method,
                      codec::EncodeLevel::kDefault, stored);
   return CompressedBlock(static_cast<uint16_t>(data.size()), stored);
-}
-
-PackageWriter Destination() {
-  PackageWriter p;
-  p.Op(6, "C:").Op(7, "\\APP\\").Op(8);
-  return p;
 }
 
 PackageWriter OneFile() {
@@ -77,229 +70,259 @@ const std::string kFirstFileRun = "\nCreating C:\\APP\\A.TXT..\n\n";
 
 }  // namespace
 
+long StampSeconds() {
+  return UtcSeconds(1994, 6, 15, 12, 30, 0);
+}
+
+PackageWriter Destination() {
+  PackageWriter p;
+  p.Op(6, "C:").Op(7, "\\APP\\").Op(8);
+  return p;
+}
+
+PackageWriter Lines(const std::vector<std::string>& lines) {
+  PackageWriter p;
+  for (const std::string& line : lines) p.Op(3, line);
+  return p;
+}
+
+std::vector<WholeRunCase> CoreCases() {
+  std::vector<WholeRunCase> c;
+  c.push_back({.name = "InstallsAFileWithItsStamp",
+               .package = OneFile,
+               .out = kFirstFileRun,
+               .files = {{"APP/A.TXT", "first file\r\n", kStamp}}});
+  c.push_back({.name = "ListsThePackage",
+               .package = QuestionsAndSections,
+               .args = {"/V"},
+               .out = "Set install drive = C:\nSet install path = \\APP\\\nCreate directory\n"
+                      "Ask 'Continue [Y/N]'\nAsk to install or skip to :NODOCS\n"
+                      "DOCS.TXT          6 (     6)\n:NODOCS\n"
+                      "MAIN.TXT          6 (     6)\nEnd of installation\n\n"});
+  c.push_back({.name = "SwitchesInAnyCaseAmongOtherArguments",
+               .package = OneFile,
+               .args = {"extra", "/v", "-D"},
+               .out = "Set install drive = C:\nSet install path = \\APP\\\nCreate directory\n"
+                      "A.TXT            12 (    12)\nEnd of installation\n\n"});
+  c.push_back(
+      {.name = "YesToBothQuestionsInstallsEverySection",
+       .package = QuestionsAndSections,
+       .input = "yy",
+       .out = "Continue [Y/N] y\n[Y/N] y\n\nCreating C:\\APP\\DOCS.TXT..\n"
+              "\nCreating C:\\APP\\MAIN.TXT..\n\n",
+       .files = {{"APP/DOCS.TXT", "docs\r\n", kStamp}, {"APP/MAIN.TXT", "main\r\n", kStamp}}});
+  c.push_back({.name = "NoAtTheSectionSkipsToItsLabel",
+               .package = QuestionsAndSections,
+               .input = "Yn",
+               .out = "Continue [Y/N] Y\n[Y/N] n\n\nCreating C:\\APP\\MAIN.TXT..\n\n",
+               .files = {{"APP/MAIN.TXT", "main\r\n", kStamp}}});
+  c.push_back({.name = "NoAtContinueEndsTheInstallation",
+               .package = QuestionsAndSections,
+               .input = "x",
+               .out = "Continue [Y/N] x\nThis installation was terminated\n",
+               .exit_code = 255,
+               .empty_folders = {"APP"}});
+  c.push_back({.name = "TheEndOfInputAnswersNo",
+               .package = QuestionsAndSections,
+               .out = "Continue [Y/N] \nThis installation was terminated\n",
+               .exit_code = 255,
+               .empty_folders = {"APP"}});
+  c.push_back({.name = "AMissingLabelEndsTheSkip",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     p.Op(9, "NOWHERE").File("A.TXT", kTime, kDate, {RawBlock("a")});
+                     p.Op(10, "ELSEWHERE").Op(0);
+                     return p;
+                   },
+               .input = "n",
+               .out = "[Y/N] n\n",
+               .err = "Target NOWHERE not found",
+               .exit_code = 255,
+               .empty_folders = {"APP"}});
+  c.push_back({.name = "AWordOutsideTheTableIsIllegal",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     p.Word(11);
+                     return p;
+                   },
+               .err = "Illegal installation file",
+               .exit_code = 255,
+               .empty_folders = {"APP"}});
+  c.push_back({.name = "TheEndOfTheFileEndsTheScript",
+               .package =
+                   [] {
+                     PackageWriter p = OneFile();
+                     p.bytes.pop_back();  // OP_END cut to one byte
+                     return p;
+                   },
+               .out = kFirstFileRun,
+               .files = {{"APP/A.TXT", "first file\r\n", kStamp}}});
+  c.push_back({.name = "AConsoleRecordShowsItsBytes",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.File("CON", kTime, kDate, {RawBlock("Welcome!\r\nPress a key.")});
+                     p.Op(0);
+                     return p;
+                   },
+               .out = "Welcome!\r\nPress a key.\n\n",
+               .on_dos = OnDos::kDiffers,
+               .dos_reason = "CON is DOS's console device: its bytes reach the screen, not the "
+                             "redirected standard output that the run captures",
+               .dos_out = "\r\n\r\n"});
+  c.push_back({.name = "EveryMethodDecodesALongBlock",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     const std::string text = LongText();
+                     for (int method = 0; method < 4; ++method) {
+                       p.File("M" + std::to_string(method) + ".TXT", kTime, kDate,
+                              {Encoded(text, method), Encoded(text.substr(0, 1000), method)});
+                     }
+                     p.Op(0);
+                     return p;
+                   },
+               .out = "\nCreating C:\\APP\\M0.TXT...\n\nCreating C:\\APP\\M1.TXT...\n"
+                      "\nCreating C:\\APP\\M2.TXT...\n\nCreating C:\\APP\\M3.TXT...\n\n",
+               .files = {{"APP/M0.TXT", LongText() + LongText().substr(0, 1000), kStamp},
+                         {"APP/M1.TXT", LongText() + LongText().substr(0, 1000), kStamp},
+                         {"APP/M2.TXT", LongText() + LongText().substr(0, 1000), kStamp},
+                         {"APP/M3.TXT", LongText() + LongText().substr(0, 1000), kStamp}}});
+  c.push_back({.name = "ABadChecksumStopsBeforeTheBlockIsWritten",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     Block bad = RawBlock("second");
+                     bad.checksum ^= 0x0100;
+                     p.File("A.TXT", kTime, kDate, {RawBlock("first"), bad});
+                     return p;
+                   },
+               .out = "\nCreating C:\\APP\\A.TXT..",
+               .err = "CRC error",
+               .exit_code = 255,
+               .files = {{"APP/A.TXT", "first"}}});
+  c.push_back({.name = "DecoderFaultsEndWithTheirMessages",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     p.File("A.TXT", kTime, kDate, {CompressedBlock(10, {0x00, 0x12})});
+                     return p;
+                   },
+               .out = "\nCreating C:\\APP\\A.TXT.",
+               .err = "unknown or unsupported method",
+               .exit_code = 255,
+               .files = {{"APP/A.TXT", ""}}});
+  c.push_back(
+      {.name = "ACutEndCodeIsCorruptData",
+       .package =
+           [] {
+             PackageWriter p = Destination();
+             p.File("A.TXT", kTime, kDate,
+                    {CompressedBlock(10, {0xFF, 0x67, 0x08, 0x2E, 0x08, 0x26, 0x02, 0x30, 0xF0})});
+             return p;
+           },
+       .out = "\nCreating C:\\APP\\A.TXT.",
+       .err = "data being compressed is corrupt, or was not compressed with Vyn.",
+       .exit_code = 255,
+       .files = {{"APP/A.TXT", ""}}});
+  c.push_back({.name = "AnsweredDriveAndPathDecideTheDestination",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     p.Op(2, "Drive? ").Op(1, "Directory? ").Op(8);
+                     p.File("A.TXT", kTime, kDate, {RawBlock("a")});
+                     p.Op(3, "ECHO %ID% %ID_%").Op(0);
+                     return p;
+                   },
+               .input = "c:\n\\GAMES\\SQ\n",
+               .out = "Drive? Directory? \nCreating c:\\GAMES\\SQ\\A.TXT..\n"
+                      "c:\\GAMES\\SQ c:\\GAMES\\SQ\\\n\n",
+               .files = {{"GAMES/SQ/A.TXT", "a", kStamp}},
+               .empty_folders = {"APP"}});
+  c.push_back({.name = "DefaultsSwitchAsksNothing",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     p.Op(1, "Directory? ").Op(8);
+                     p.File("A.TXT", kTime, kDate, {RawBlock("a")});
+                     p.Op(0);
+                     return p;
+                   },
+               .args = {"/d"},
+               .input = "\\ELSEWHERE\n",
+               .out = "\nCreating C:\\APP\\A.TXT..\n\n",
+               .files = {{"APP/A.TXT", "a", kStamp}}});
+  c.push_back({.name = "CommandLinesEchoWriteAndRead",
+               .package = CommandLines,
+               .input = "typed\r\n",
+               .out = "Installing into C:\\APP\n\nCreating C:\\APP\\SETUP.CFG..\n[typed]\n\n",
+               .files = {{"APP/SETUP.CFG", "path=C:\\APP\\\r\nsecond line\r\n"}}});
+  c.push_back({.name = "AnEmptyInputTakesTheDefault",
+               .package = CommandLines,
+               .out = "Installing into C:\\APP\n\nCreating C:\\APP\\SETUP.CFG..\n[nobody]\n\n",
+               .files = {{"APP/SETUP.CFG", "path=C:\\APP\\\r\nsecond line\r\n"}}});
+  c.push_back({.name = "ADosCommandRunsWithTheInstallationVariables",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     p.Op(3, "DOS ECHO dest %IDDIR%>%ID_%OUT.TXT");
+                     p.Op(3, "DOS TYPE %ID_%OUT.TXT");
+                     p.Op(0);
+                     return p;
+                   },
+               .out = "dest \\APP\r\n\n",
+               .files = {{"APP/OUT.TXT", "dest \\APP\r\n"}}});
+  c.push_back({.name = "AnUncreatableTargetEndsOnStandardOutput",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.Op(6, "C:").Op(7, "\\MISSING\\");
+                     p.File("A.TXT", kTime, kDate, {RawBlock("a")});
+                     return p;
+                   },
+               .out = "\nCreating C:\\MISSING\\A.TXT"
+                      "Can't open file: C:\\MISSING\\A.TXT",
+               .exit_code = 255});
+  c.push_back({.name = "ASealedInstallerCutByOneByteIsRefused",
+               .package = OneFile,
+               .err = "The installer is damaged or incomplete",  // a prefix: the counts differ
+               .exit_code = 255,
+               .sealed = true,
+               .cut = 1});
+  c.push_back({.name = "ASoundSealedInstallerInstalls",
+               .package = OneFile,
+               .out = kFirstFileRun,
+               .files = {{"APP/A.TXT", "first file\r\n", kStamp}},
+               .sealed = true});
+  c.push_back(
+      {.name = "YesSwitchAnswersEveryQuestionWithoutInput",
+       .package = QuestionsAndSections,
+       .args = {"/d", "/y"},
+       .input = "nn",
+       .out = "Continue [Y/N] Y\n[Y/N] Y\n\nCreating C:\\APP\\DOCS.TXT..\n"
+              "\nCreating C:\\APP\\MAIN.TXT..\n\n",
+       .files = {{"APP/DOCS.TXT", "docs\r\n", kStamp}, {"APP/MAIN.TXT", "main\r\n", kStamp}}});
+  for (const char* help : {"/?", "-h", "--HELP"}) {
+    c.push_back({.name = help[1] == '?'   ? "UsageForSlashQuestionMark"
+                         : help[1] == 'h' ? "UsageForDashH"
+                                          : "UsageForDashDashHelp",
+                 .package = OneFile,
+                 .args = {"/V", help},
+                 .out = text::kUsage});
+  }
+  return c;
+}
+
 const std::vector<WholeRunCase>& WholeRunCases() {
   static const std::vector<WholeRunCase> cases = [] {
-    std::vector<WholeRunCase> c;
-    c.push_back({.name = "InstallsAFileWithItsStamp",
-                 .package = OneFile,
-                 .out = kFirstFileRun,
-                 .files = {{"APP/A.TXT", "first file\r\n", kStamp}}});
-    c.push_back({.name = "ListsThePackage",
-                 .package = QuestionsAndSections,
-                 .args = {"/V"},
-                 .out = "Set install drive = C:\nSet install path = \\APP\\\nCreate directory\n"
-                        "Ask 'Continue [Y/N]'\nAsk to install or skip to :NODOCS\n"
-                        "DOCS.TXT          6 (     6)\n:NODOCS\n"
-                        "MAIN.TXT          6 (     6)\nEnd of installation\n\n"});
-    c.push_back({.name = "SwitchesInAnyCaseAmongOtherArguments",
-                 .package = OneFile,
-                 .args = {"extra", "/v", "-D"},
-                 .out = "Set install drive = C:\nSet install path = \\APP\\\nCreate directory\n"
-                        "A.TXT            12 (    12)\nEnd of installation\n\n"});
-    c.push_back(
-        {.name = "YesToBothQuestionsInstallsEverySection",
-         .package = QuestionsAndSections,
-         .input = "yy",
-         .out = "Continue [Y/N] y\n[Y/N] y\n\nCreating C:\\APP\\DOCS.TXT..\n"
-                "\nCreating C:\\APP\\MAIN.TXT..\n\n",
-         .files = {{"APP/DOCS.TXT", "docs\r\n", kStamp}, {"APP/MAIN.TXT", "main\r\n", kStamp}}});
-    c.push_back({.name = "NoAtTheSectionSkipsToItsLabel",
-                 .package = QuestionsAndSections,
-                 .input = "Yn",
-                 .out = "Continue [Y/N] Y\n[Y/N] n\n\nCreating C:\\APP\\MAIN.TXT..\n\n",
-                 .files = {{"APP/MAIN.TXT", "main\r\n", kStamp}}});
-    c.push_back({.name = "NoAtContinueEndsTheInstallation",
-                 .package = QuestionsAndSections,
-                 .input = "x",
-                 .out = "Continue [Y/N] x\nThis installation was terminated\n",
-                 .exit_code = 255});
-    c.push_back({.name = "TheEndOfInputAnswersNo",
-                 .package = QuestionsAndSections,
-                 .out = "Continue [Y/N] \nThis installation was terminated\n",
-                 .exit_code = 255});
-    c.push_back({.name = "AMissingLabelEndsTheSkip",
-                 .package =
-                     [] {
-                       PackageWriter p = Destination();
-                       p.Op(9, "NOWHERE").File("A.TXT", kTime, kDate, {RawBlock("a")});
-                       p.Op(10, "ELSEWHERE").Op(0);
-                       return p;
-                     },
-                 .input = "n",
-                 .out = "[Y/N] n\n",
-                 .err = "Target NOWHERE not found",
-                 .exit_code = 255});
-    c.push_back({.name = "AWordOutsideTheTableIsIllegal",
-                 .package =
-                     [] {
-                       PackageWriter p = Destination();
-                       p.Word(11);
-                       return p;
-                     },
-                 .err = "Illegal installation file",
-                 .exit_code = 255});
-    c.push_back({.name = "TheEndOfTheFileEndsTheScript",
-                 .package =
-                     [] {
-                       PackageWriter p = OneFile();
-                       p.bytes.pop_back();  // OP_END cut to one byte
-                       return p;
-                     },
-                 .out = kFirstFileRun,
-                 .files = {{"APP/A.TXT", "first file\r\n", kStamp}}});
-    c.push_back({.name = "AConsoleRecordShowsItsBytes",
-                 .package =
-                     [] {
-                       PackageWriter p;
-                       p.File("CON", kTime, kDate, {RawBlock("Welcome!\r\nPress a key.")});
-                       p.Op(0);
-                       return p;
-                     },
-                 .out = "Welcome!\r\nPress a key.\n\n",
-                 .on_dos = OnDos::kDiffers,
-                 .dos_reason = "CON is DOS's console device: its bytes reach the screen, not the "
-                               "redirected standard output that the run captures",
-                 .dos_out = "\r\n\r\n"});
-    c.push_back({.name = "EveryMethodDecodesALongBlock",
-                 .package =
-                     [] {
-                       PackageWriter p = Destination();
-                       const std::string text = LongText();
-                       for (int method = 0; method < 4; ++method) {
-                         p.File("M" + std::to_string(method) + ".TXT", kTime, kDate,
-                                {Encoded(text, method), Encoded(text.substr(0, 1000), method)});
-                       }
-                       p.Op(0);
-                       return p;
-                     },
-                 .out = "\nCreating C:\\APP\\M0.TXT...\n\nCreating C:\\APP\\M1.TXT...\n"
-                        "\nCreating C:\\APP\\M2.TXT...\n\nCreating C:\\APP\\M3.TXT...\n\n",
-                 .files = {{"APP/M0.TXT", LongText() + LongText().substr(0, 1000), kStamp},
-                           {"APP/M1.TXT", LongText() + LongText().substr(0, 1000), kStamp},
-                           {"APP/M2.TXT", LongText() + LongText().substr(0, 1000), kStamp},
-                           {"APP/M3.TXT", LongText() + LongText().substr(0, 1000), kStamp}}});
-    c.push_back({.name = "ABadChecksumStopsBeforeTheBlockIsWritten",
-                 .package =
-                     [] {
-                       PackageWriter p = Destination();
-                       Block bad = RawBlock("second");
-                       bad.checksum ^= 0x0100;
-                       p.File("A.TXT", kTime, kDate, {RawBlock("first"), bad});
-                       return p;
-                     },
-                 .out = "\nCreating C:\\APP\\A.TXT..",
-                 .err = "CRC error",
-                 .exit_code = 255,
-                 .files = {{"APP/A.TXT", "first"}}});
-    c.push_back({.name = "DecoderFaultsEndWithTheirMessages",
-                 .package =
-                     [] {
-                       PackageWriter p = Destination();
-                       p.File("A.TXT", kTime, kDate, {CompressedBlock(10, {0x00, 0x12})});
-                       return p;
-                     },
-                 .out = "\nCreating C:\\APP\\A.TXT.",
-                 .err = "unknown or unsupported method",
-                 .exit_code = 255,
-                 .files = {{"APP/A.TXT", ""}}});
-    c.push_back({.name = "ACutEndCodeIsCorruptData",
-                 .package =
-                     [] {
-                       PackageWriter p = Destination();
-                       p.File("A.TXT", kTime, kDate,
-                              {CompressedBlock(
-                                  10, {0xFF, 0x67, 0x08, 0x2E, 0x08, 0x26, 0x02, 0x30, 0xF0})});
-                       return p;
-                     },
-                 .out = "\nCreating C:\\APP\\A.TXT.",
-                 .err = "data being compressed is corrupt, or was not compressed with Vyn.",
-                 .exit_code = 255,
-                 .files = {{"APP/A.TXT", ""}}});
-    c.push_back({.name = "AnsweredDriveAndPathDecideTheDestination",
-                 .package =
-                     [] {
-                       PackageWriter p = Destination();
-                       p.Op(2, "Drive? ").Op(1, "Directory? ").Op(8);
-                       p.File("A.TXT", kTime, kDate, {RawBlock("a")});
-                       p.Op(3, "ECHO %ID% %ID_%").Op(0);
-                       return p;
-                     },
-                 .input = "c:\n\\GAMES\\SQ\n",
-                 .out = "Drive? Directory? \nCreating c:\\GAMES\\SQ\\A.TXT..\n"
-                        "c:\\GAMES\\SQ c:\\GAMES\\SQ\\\n\n",
-                 .files = {{"GAMES/SQ/A.TXT", "a", kStamp}}});
-    c.push_back({.name = "DefaultsSwitchAsksNothing",
-                 .package =
-                     [] {
-                       PackageWriter p = Destination();
-                       p.Op(1, "Directory? ").Op(8);
-                       p.File("A.TXT", kTime, kDate, {RawBlock("a")});
-                       p.Op(0);
-                       return p;
-                     },
-                 .args = {"/d"},
-                 .input = "\\ELSEWHERE\n",
-                 .out = "\nCreating C:\\APP\\A.TXT..\n\n",
-                 .files = {{"APP/A.TXT", "a", kStamp}}});
-    c.push_back({.name = "CommandLinesEchoWriteAndRead",
-                 .package = CommandLines,
-                 .input = "typed\r\n",
-                 .out = "Installing into C:\\APP\n\nCreating C:\\APP\\SETUP.CFG..\n[typed]\n\n",
-                 .files = {{"APP/SETUP.CFG", "path=C:\\APP\\\r\nsecond line\r\n"}}});
-    c.push_back({.name = "AnEmptyInputTakesTheDefault",
-                 .package = CommandLines,
-                 .out = "Installing into C:\\APP\n\nCreating C:\\APP\\SETUP.CFG..\n[nobody]\n\n",
-                 .files = {{"APP/SETUP.CFG", "path=C:\\APP\\\r\nsecond line\r\n"}}});
-    c.push_back({.name = "ADosCommandRunsWithTheInstallationVariables",
-                 .package =
-                     [] {
-                       PackageWriter p = Destination();
-                       p.Op(3, "DOS ECHO dest %IDDIR%>%ID_%OUT.TXT");
-                       p.Op(3, "DOS TYPE %ID_%OUT.TXT");
-                       p.Op(0);
-                       return p;
-                     },
-                 .out = "dest \\APP\r\n\n",
-                 .files = {{"APP/OUT.TXT", "dest \\APP\r\n"}}});
-    c.push_back({.name = "AnUncreatableTargetEndsOnStandardOutput",
-                 .package =
-                     [] {
-                       PackageWriter p;
-                       p.Op(6, "C:").Op(7, "\\MISSING\\");
-                       p.File("A.TXT", kTime, kDate, {RawBlock("a")});
-                       return p;
-                     },
-                 .out = "\nCreating C:\\MISSING\\A.TXT"
-                        "Can't open file: C:\\MISSING\\A.TXT",
-                 .exit_code = 255});
-    c.push_back({.name = "ASealedInstallerCutByOneByteIsRefused",
-                 .package = OneFile,
-                 .err = "The installer is damaged or incomplete",  // a prefix: the counts differ
-                 .exit_code = 255,
-                 .sealed = true,
-                 .cut = 1});
-    c.push_back({.name = "ASoundSealedInstallerInstalls",
-                 .package = OneFile,
-                 .out = kFirstFileRun,
-                 .files = {{"APP/A.TXT", "first file\r\n", kStamp}},
-                 .sealed = true});
-    c.push_back(
-        {.name = "YesSwitchAnswersEveryQuestionWithoutInput",
-         .package = QuestionsAndSections,
-         .args = {"/d", "/y"},
-         .input = "nn",
-         .out = "Continue [Y/N] Y\n[Y/N] Y\n\nCreating C:\\APP\\DOCS.TXT..\n"
-                "\nCreating C:\\APP\\MAIN.TXT..\n\n",
-         .files = {{"APP/DOCS.TXT", "docs\r\n", kStamp}, {"APP/MAIN.TXT", "main\r\n", kStamp}}});
-    for (const char* help : {"/?", "-h", "--HELP"}) {
-      c.push_back({.name = help[1] == '?'   ? "UsageForSlashQuestionMark"
-                           : help[1] == 'h' ? "UsageForDashH"
-                                            : "UsageForDashDashHelp",
-                   .package = OneFile,
-                   .args = {"/V", help},
-                   .out = text::kUsage});
+    std::vector<WholeRunCase> all;
+    for (auto group : {CoreCases, RunLoopCases, QuestionCases, ListingCases, VariableCases,
+                       ExtractionCases, CommandLineCases, DosCommandCases, HostOnlyCases}) {
+      for (WholeRunCase& c : group()) all.push_back(std::move(c));
     }
-    return c;
+    return all;
   }();
   return cases;
 }

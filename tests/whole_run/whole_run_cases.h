@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,21 +27,42 @@ struct ExpectedFile {
   long stamp = -1;  // seconds since the epoch in UTC, checked on Linux; -1 for none
 };
 
+using Variables = std::vector<std::pair<std::string, std::string>>;
+
 struct WholeRunCase {
   const char* name = "";
   std::function<PackageWriter()> package = {};
   std::vector<std::string> args = {};
   std::string input = {};  // standard input, redirected from a file or a pipe
-  std::string out = {};    // Linux; on DOS each "\n" becomes "\r\n" unless dos_out is given
+  Variables env = {};      // in the installer's environment; "$C" in a value: C:'s host folder
+  std::string start = {};  // the C: folder the installer starts in ("SETUP/DISK1"); C:\ if empty
+  std::vector<ExpectedFile> before = {};  // files on C: before the run (stamps unused)
+  std::vector<std::string> folders = {};  // folders on C: before the run
+  std::string out = {};  // Linux; on DOS each "\n" becomes "\r\n" unless dos_out is given
   std::string err = {};
   int exit_code = 0;
   std::vector<ExpectedFile> files = {};  // every file of C: after the run
+  // Every folder of C: after the run besides `folders` and those that hold `files`.
+  std::vector<std::string> empty_folders = {};
   OnDos on_dos = OnDos::kSame;
   const char* dos_reason = "";
   std::string dos_out = {}, dos_err = {};  // for kDiffers; an empty one is the converted Linux text
-  // Sealed with the stub's seal record for the package, then cut to `cut` bytes short.
+  std::optional<std::vector<ExpectedFile>> dos_files = {};  // for kDiffers, when C: differs
+  // Sealed with the stub's seal record for the package, then cut to `cut` bytes short, or
+  // with `append` behind it, or with bit 4 of the package's byte `flip` inverted.
   bool sealed = false;
   size_t cut = 0;
+  std::string append = {};
+  long flip = -1;
+  // Host-only preparations (cases that do not run on DOS): files of `before` made
+  // read-only, C:-relative names made symbolic links to host paths, a pseudo-terminal for
+  // standard input and output (for each step, wait for its first text, then send its
+  // second; an empty second sends SIGTERM), standard descriptors closed at the start.
+  std::vector<std::string> read_only = {};
+  Variables links = {};
+  bool on_terminal = false;
+  Variables terminal_steps = {};
+  std::vector<int> closed = {};
 };
 
 const std::vector<WholeRunCase>& WholeRunCases();

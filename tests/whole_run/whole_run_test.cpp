@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "dos_text.h"
 #include "dosbox_run.h"
@@ -38,7 +40,8 @@ std::string Installer(const std::string& stub_path, const WholeRunCase& c) {
     put(startup::kSealLengthOffset, static_cast<uint32_t>(package.size()));
     put(startup::kSealChecksumOffset, startup::Crc32(0, package.data(), package.size()));
   }
-  std::string installer = stub + std::string(package.begin(), package.end());
+  std::string installer = stub + std::string(package.begin(), package.end()) + c.append;
+  if (c.flip >= 0) installer[stub.size() + static_cast<size_t>(c.flip)] ^= 0x10;
   installer.resize(installer.size() - c.cut);
   return installer;
 }
@@ -46,26 +49,68 @@ std::string Installer(const std::string& stub_path, const WholeRunCase& c) {
 void ExpectStreams(const WholeRunCase& c, const std::string& out, const std::string& err,
                    const std::string& expected_out, const std::string& expected_err) {
   EXPECT_EQ(out, expected_out);
-  if (c.sealed && c.cut > 0) {
+  if (c.sealed && (c.cut > 0 || !c.append.empty())) {
     EXPECT_EQ(err.rfind(expected_err, 0), 0u) << err;  // the byte counts follow
   } else {
     EXPECT_EQ(err, expected_err);
   }
 }
 
-std::map<std::string, std::string> ExpectedFiles(const WholeRunCase& c) {
+std::map<std::string, std::string> FileMap(const std::vector<ExpectedFile>& list) {
   std::map<std::string, std::string> files;
-  for (const ExpectedFile& f : c.files) files[f.path] = f.bytes;
+  for (const ExpectedFile& f : list) files[f.path] = f.bytes;
   return files;
 }
 
-std::map<std::string, std::string> FilesBelow(const std::string& root) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
-    files[fs::relative(entry.path(), root).generic_string()] = ReadFileBytes(entry.path().string());
+// The folders of C: after the run: those made before it, those named, and every folder
+// that holds an expected file.
+std::set<std::string> ExpectedFolders(const WholeRunCase& c,
+                                      const std::vector<ExpectedFile>& files) {
+  std::set<std::string> folders(c.folders.begin(), c.folders.end());
+  folders.insert(c.empty_folders.begin(), c.empty_folders.end());
+  for (const ExpectedFile& f : files) {
+    for (fs::path parent = fs::path(f.path).parent_path(); !parent.empty();
+         parent = parent.parent_path()) {
+      folders.insert(parent.generic_string());
+    }
   }
-  return files;
+  return folders;
+}
+
+struct Tree {
+  std::map<std::string, std::string> files;
+  std::set<std::string> folders;
+};
+
+Tree TreeBelow(const std::string& root) {
+  Tree tree;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(entry.path(), root).generic_string();
+    if (entry.is_symlink()) continue;
+    if (entry.is_directory()) tree.folders.insert(name);
+    if (entry.is_regular_file()) tree.files[name] = ReadFileBytes(entry.path().string());
+  }
+  return tree;
+}
+
+// "$C" in a value stands for C:'s host folder.
+std::string WithHostFolder(std::string value, const std::string& c_folder) {
+  for (size_t at = value.find("$C"); at != std::string::npos; at = value.find("$C", at)) {
+    value.replace(at, 2, c_folder);
+    at += c_folder.size();
+  }
+  return value;
+}
+
+// C: as the case wants it before the run: folders, files, read-only files and links.
+void PrepareLinuxDrive(const WholeRunCase& c, const std::string& work) {
+  for (const std::string& folder : c.folders) fs::create_directories(work + "/" + folder);
+  for (const ExpectedFile& f : c.before) {
+    fs::create_directories(fs::path(work + "/" + f.path).parent_path());
+    WriteFileBytes(work + "/" + f.path, f.bytes);
+  }
+  for (const std::string& name : c.read_only) chmod((work + "/" + name).c_str(), 0444);
+  for (const auto& [name, target] : c.links) fs::create_symlink(target, work + "/" + name);
 }
 
 }  // namespace
@@ -86,14 +131,29 @@ TEST_P(LinuxStubTest, RunsAsTheTableSays) {
   const std::string program = dir / "SETUP";
   WriteFileBytes(program, Installer(VYN_SETUP_PATH, c));
   chmod(program.c_str(), 0755);
+  PrepareLinuxDrive(c, work);
   RunOptions options;
   options.args = c.args;
   options.input = c.input;
   options.cwd = work;
-  const RunResult run = RunProgram(program, options);
+  for (const auto& [name, value] : c.env)
+    options.env.push_back(name + "=" + WithHostFolder(value, work));
+  if (!c.start.empty()) {
+    // C: stays the work folder while the installer starts below it.
+    options.cwd = work + "/" + c.start;
+    options.env.push_back("VYN_DRIVE_C=" + work);
+  }
+  options.closed = c.closed;
+  const RunResult run = c.on_terminal ? RunOnTerminal(program, options, c.terminal_steps)
+                                      : RunProgram(program, options);
+  if (c.on_terminal) {
+    EXPECT_TRUE(run.terminal_restored);
+  }
   ExpectStreams(c, run.out, run.err, c.out, c.err);
   EXPECT_EQ(run.exit_code, c.exit_code);
-  EXPECT_EQ(FilesBelow(work), ExpectedFiles(c));
+  const Tree after = TreeBelow(work);
+  EXPECT_EQ(after.files, FileMap(c.files));
+  EXPECT_EQ(after.folders, ExpectedFolders(c, c.files));
   for (const ExpectedFile& f : c.files) {
     if (f.stamp >= 0) {
       EXPECT_EQ(ModificationTime(work + "/" + f.path), f.stamp) << f.path;
@@ -121,13 +181,20 @@ TEST_P(DosStubTest, RunsAsTheTableSays) {
   options.program_name = "SETUP.EXE";
   options.args = c.args;
   options.input = c.input;
+  options.environment = c.env;
+  options.folders = c.folders;
+  for (const ExpectedFile& f : c.before) options.files.emplace_back(f.path, f.bytes);
+  options.start_directory = c.start;
+  std::replace(options.start_directory.begin(), options.start_directory.end(), '/', '\\');
   const DosRunResult run = RunInDosBox(options);
   const bool differs = c.on_dos == OnDos::kDiffers;
   ExpectStreams(c, run.out, run.err,
                 differs && !c.dos_out.empty() ? c.dos_out : WithDosLineEnds(c.out),
                 differs && !c.dos_err.empty() ? c.dos_err : WithDosLineEnds(c.err));
   EXPECT_EQ(run.exit_code, c.exit_code);
-  EXPECT_EQ(run.files, ExpectedFiles(c));
+  const std::vector<ExpectedFile>& files = differs && c.dos_files ? *c.dos_files : c.files;
+  EXPECT_EQ(run.files, FileMap(files));
+  EXPECT_EQ(run.directories, ExpectedFolders(c, files));
 }
 
 std::string CaseName(const ::testing::TestParamInfo<WholeRunCase>& info) {

@@ -54,9 +54,11 @@ bool CopyBytes(ShellCommand& command, const Source& source, DosFile& target) {
   return !full;
 }
 
+// A regular target takes the source's times; NUL (the host's /dev/null) keeps its own.
 void KeepTime(const Source& source, DosFile& target) {
-  struct stat info;
+  struct stat info, written;
   if (source.host.empty() || target.console || stat(source.host.c_str(), &info) != 0) return;
+  if (fstat(target.fd, &written) != 0 || !S_ISREG(written.st_mode)) return;
   struct timespec times[2] = {info.st_atim, info.st_mtim};
   futimens(target.fd, times);
 }

@@ -59,7 +59,7 @@ int RenameCommand(ShellCommand& command) {
   }
   PatternMatches matches;
   if (!FindMatches(arguments[0], matches) || matches.names.empty()) {
-    ShellMessage(shell_text::kFileNotFound);
+    ShellMessage(shell_text::kDuplicateFileName);  // DOS's one text for both
     return 1;
   }
   int status = 0;
@@ -83,15 +83,16 @@ int RenameCommand(ShellCommand& command) {
   return status;
 }
 
-// The file's bytes unchanged, up to a ^Z.
+// The file's bytes unchanged, up to a ^Z. NUL (in an existing directory) is empty.
 int TypeCommand(ShellCommand& command) {
   std::vector<std::string> arguments;
   if (!TakeArguments(command, 1, arguments)) return 1;
   ResolvedPath path;
   struct stat info;
   int fd = -1;
-  if (!HasWildcards(arguments[0]) && ResolveDosPath(arguments[0].c_str(), path) &&
-      path.device == Device::kNone && stat(path.host.c_str(), &info) == 0 &&
+  const bool named = !HasWildcards(arguments[0]) && ResolveDosPath(arguments[0].c_str(), path);
+  if (named && path.device == Device::kNull && PathExists(arguments[0].c_str())) return 0;
+  if (named && path.device == Device::kNone && stat(path.host.c_str(), &info) == 0 &&
       S_ISREG(info.st_mode)) {
     fd = open(path.host.c_str(), O_RDONLY | O_CLOEXEC);
   }

@@ -26,27 +26,40 @@ std::string ParentOf(const ResolvedPath& path) {
   return slash == 0 ? "/" : host.substr(0, slash);
 }
 
+// CON and NUL exist inside every existing directory, and nowhere else: X\NUL needs X.
+bool DeviceDirectoryExists(const ResolvedPath& path) {
+  struct stat info;
+  return stat(ParentOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Only regular files are truncated and stamped; /dev/null and other devices are left alone.
+bool IsRegularFile(int fd) {
+  struct stat info;
+  return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 bool CreateFile(const char* dos_path, DosFile& file) {
   file = DosFile{};
   ResolvedPath path;
   if (!ResolveDosPath(dos_path, path)) return false;
+  if (path.device != Device::kNone && !DeviceDirectoryExists(path)) return false;
   if (path.device == Device::kConsole) {
     file.console = true;
     return true;
   }
   const std::string host = path.device == Device::kNull ? "/dev/null" : path.host;
-  if (path.device == Device::kNull) {
-    struct stat info;
-    if (stat(ParentOf(path).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
-  }
   if (IsReadOnly(host)) return false;
   int fd;
   do {
-    fd = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd = open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
+  if (IsRegularFile(fd) && ftruncate(fd, 0) != 0) {
+    close(fd);
+    return false;
+  }
   file.fd = fd;
   return true;
 }
@@ -80,7 +93,7 @@ long DosStampToHostTime(uint16_t time, uint16_t date) {
 }
 
 int SetFileDateTime(DosFile& file, uint16_t time, uint16_t date) {
-  if (file.console) return 0;
+  if (file.console || !IsRegularFile(file.fd)) return 0;
   struct timespec times[2];
   times[0].tv_sec = DosStampToHostTime(time, date);
   times[0].tv_nsec = 0;
@@ -102,11 +115,8 @@ bool MakeDirectory(const char* dos_path) {
 bool PathExists(const char* dos_path) {
   ResolvedPath path;
   if (!ResolveDosPath(dos_path, path)) return false;
+  if (path.device != Device::kNone) return DeviceDirectoryExists(path);
   struct stat info;
-  if (path.device == Device::kNull) {
-    return stat(ParentOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-  }
-  if (path.device == Device::kConsole) return true;
   return stat(path.host.c_str(), &info) == 0;
 }
 

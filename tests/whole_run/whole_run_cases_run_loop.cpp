@@ -1,0 +1,192 @@
+// The run loop and start-up: the end of the script, words outside the opcode table,
+// packages cut inside an instruction, the switches, and sealed installers cut, lengthened
+// or flipped.
+#include <string>
+
+#include "installer_fixture.h"
+#include "whole_run_groups.h"
+
+namespace vyn::testing {
+namespace {
+
+PackageWriter SetDriveOnly() {
+  PackageWriter p;
+  p.Op(6, "C:");
+  return p;
+}
+
+// Two files; the second has two blocks, so a cut or a flip can fall between or inside them.
+PackageWriter TwoFiles() {
+  PackageWriter p = Destination();
+  p.File("A.TXT", kTime, kDate, {RawBlock("first file\r\n")});
+  p.File("B.TXT", kTime, kDate, {RawBlock(std::string(3000, 'b')), RawBlock("the end\r\n")});
+  p.Op(0);
+  return p;
+}
+
+// The package bytes up to the end of the first record, and a cut 100 bytes into B.TXT's
+// first block.
+size_t FirstRecordEnd() {
+  PackageWriter p = Destination();
+  p.File("A.TXT", kTime, kDate, {RawBlock("first file\r\n")});
+  return p.bytes.size();
+}
+size_t InsideTheSecondRecord() {
+  return FirstRecordEnd() + 2 + 6 + 4 + 6 + 100;
+}
+
+const char kDamaged[] = "The installer is damaged: its package does not match its checksum";
+const char kIncomplete[] = "The installer is damaged or incomplete: ";  // the counts follow
+
+void AddRunLoopCases(std::vector<WholeRunCase>& c) {
+  c.push_back({.name = "AnEmptyPackageEndsWithOneLineEnd",
+               .package = [] { return PackageWriter{}; },
+               .out = "\n"});
+  c.push_back({.name = "AWordOutsideTheTableStopsEverythingBehindIt",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.Op(7, "\\").File("BEFORE.TXT", kTime, kDate, {RawBlock("x")});
+                     p.Word(0xFFFF).File("AFTER.TXT", kTime, kDate, {RawBlock("y")});
+                     return p;
+                   },
+               .out = "\nCreating \\BEFORE.TXT..\n",
+               .err = "Illegal installation file",
+               .exit_code = 255,
+               .files = {{"BEFORE.TXT", "x", StampSeconds()}}});
+  c.push_back({.name = "InstructionsAfterTheEndAreNeverRead",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.Op(0).Word(0x7777).File("X.TXT", kTime, kDate, {RawBlock("x")});
+                     return p;
+                   },
+               .out = "\n"});
+  c.push_back({.name = "ALoneByteWhereAWordWouldStandEndsTheScript",
+               .package =
+                   [] {
+                     PackageWriter p = SetDriveOnly();
+                     p.Raw("\x07");
+                     return p;
+                   },
+               .out = "\n"});
+  c.push_back({.name = "AStringCutByTheEndEndsTheScript",
+               .package =
+                   [] {
+                     PackageWriter p = SetDriveOnly();
+                     p.Raw(std::string("\x07\x00\\AP", 5));
+                     return p;
+                   },
+               .out = "\n"});
+  c.push_back({.name = "ALabelInTheNormalFlowDoesNothing",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.Op(10, "HERE").File("A.TXT", kTime, kDate, {RawBlock("a")});
+                     return p;
+                   },
+               .out = "\nCreating A.TXT..\n\n",
+               .files = {{"A.TXT", "a", StampSeconds()}}});
+}
+
+void AddSwitchCases(std::vector<WholeRunCase>& c) {
+  const std::string listing = "Set install drive = C:\nEnd of installation\n\n";
+  c.push_back({.name = "BothSwitchesListInEitherOrder",
+               .package = SetDriveOnly,
+               .args = {"/D", "/V"},
+               .out = listing});
+  c.push_back({.name = "SwitchesRunTogetherOrWithADashAreNoSwitches",
+               .package = SetDriveOnly,
+               .args = {"/VD", "/DV", "-V", "/V/D"},
+               .out = "\n"});
+  c.push_back({.name = "ASwitchWithABlankBehindItIsNoSwitch",
+               .package = SetDriveOnly,
+               .args = {"/V "},
+               .out = "\n",
+               .on_dos = OnDos::kNotOnDos,
+               .dos_reason = "a DOS command tail is split at blanks: an argument cannot hold one, "
+                             "so /V followed by a blank arrives as /V"});
+}
+
+void AddSealCases(std::vector<WholeRunCase>& c) {
+  const size_t whole = TwoFiles().bytes.size();
+  c.push_back({.name = "ASealedInstallerCutBetweenTwoRecordsIsRefused",
+               .package = TwoFiles,
+               .err = kIncomplete,
+               .exit_code = 255,
+               .sealed = true,
+               .cut = whole - FirstRecordEnd()});
+  c.push_back({.name = "ASealedInstallerCutInsideABlockIsRefused",
+               .package = TwoFiles,
+               .err = kIncomplete,
+               .exit_code = 255,
+               .sealed = true,
+               .cut = whole - InsideTheSecondRecord()});
+  c.push_back({.name = "ASealedInstallerWithAByteMoreIsRefused",
+               .package = TwoFiles,
+               .err = kIncomplete,
+               .exit_code = 255,
+               .sealed = true,
+               .append = "x"});
+  c.push_back({.name = "ASealedInstallerFlippedAtItsFirstByteIsRefused",
+               .package = TwoFiles,
+               .err = kDamaged,
+               .exit_code = 255,
+               .sealed = true,
+               .flip = 0});
+  c.push_back({.name = "ASealedInstallerFlippedInsideABlockIsRefused",
+               .package = TwoFiles,
+               .err = kDamaged,
+               .exit_code = 255,
+               .sealed = true,
+               .flip = 100});
+  c.push_back({.name = "ASealedInstallerFlippedAtItsLastByteIsRefused",
+               .package = TwoFiles,
+               .err = kDamaged,
+               .exit_code = 255,
+               .sealed = true,
+               .flip = static_cast<long>(whole - 1)});
+  c.push_back({.name = "ASealedInstallerCutInsideItsProgramImageIsRefused",
+               .package = TwoFiles,
+               .err = kIncomplete,
+               .exit_code = 255,
+               .sealed = true,
+               .cut = whole + 10});
+  c.push_back({.name = "ListingAlsoChecksTheSeal",
+               .package = TwoFiles,
+               .args = {"/V"},
+               .err = kIncomplete,
+               .exit_code = 255,
+               .sealed = true,
+               .cut = 1});
+  c.push_back({.name = "ASoundSealedInstallerWithTwoBlocksInstalls",
+               .package = TwoFiles,
+               .out = "\nCreating C:\\APP\\A.TXT..\n\nCreating C:\\APP\\B.TXT...\n\n",
+               .files = {{"APP/A.TXT", "first file\r\n", StampSeconds()},
+                         {"APP/B.TXT", std::string(3000, 'b') + "the end\r\n", StampSeconds()}},
+               .sealed = true});
+  c.push_back({.name = "AnUnsealedCutPackageInstallsWhatPrecedesTheCut",
+               .package = TwoFiles,
+               .out = "\nCreating C:\\APP\\A.TXT..\n\n",
+               .files = {{"APP/A.TXT", "first file\r\n", StampSeconds()}},
+               .cut = whole - FirstRecordEnd()});
+  c.push_back({.name = "AnUnsealedPackageCutInsideABlockFailsItsChecksum",
+               .package = TwoFiles,
+               .out = "\nCreating C:\\APP\\A.TXT..\n\nCreating C:\\APP\\B.TXT.",
+               .err = "CRC error",
+               .exit_code = 255,
+               .files = {{"APP/A.TXT", "first file\r\n", StampSeconds()}, {"APP/B.TXT", ""}},
+               .cut = whole - InsideTheSecondRecord()});
+}
+
+}  // namespace
+
+std::vector<WholeRunCase> RunLoopCases() {
+  std::vector<WholeRunCase> c;
+  AddRunLoopCases(c);
+  AddSwitchCases(c);
+  AddSealCases(c);
+  return c;
+}
+
+}  // namespace vyn::testing

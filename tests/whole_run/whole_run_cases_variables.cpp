@@ -1,0 +1,202 @@
+// The installation variables after every form of answer to the drive and path questions,
+// the edge cases of SET_PATH and SET_DRIVE, the source variables of the start folder, and
+// MAKE_DIR of nested, relative, existing and impossible destinations.
+#include <string>
+
+#include "whole_run_groups.h"
+
+namespace vyn::testing {
+namespace {
+
+// `ask` (an opcode with its prompt) once for each answer, each followed by the variables.
+PackageWriter AskedAgainAndAgain(uint16_t ask, const char* prompt, int times) {
+  PackageWriter p;
+  p.Op(6, "C:").Op(7, "\\APP\\");
+  for (int i = 0; i < times; ++i) p.Op(ask, prompt).Op(3, kShowDestination);
+  return p;
+}
+
+// A destination and MAKE_DIR twice, then a file into it.
+std::function<PackageWriter()> MadeTwice(std::string drive, std::string path) {
+  return [drive, path] {
+    PackageWriter p;
+    if (!drive.empty()) p.Op(6, drive);
+    p.Op(7, path).Op(8).Op(8).File("F", kTime, kDate, {RawBlock("f")});
+    return p;
+  };
+}
+
+void AddAnswerCases(std::vector<WholeRunCase>& c) {
+  c.push_back({.name = "DriveAnswersOfEveryFormAreKeptAsTyped",
+               .package = [] { return AskedAgainAndAgain(2, "Drive? ", 5); },
+               .input = "D:\r\nD\r\nD:\\GAMES\n\\GAMES\\\n\n",
+               .out = "Drive? dsk=D: dir=\\APP dir_=\\APP\\ id=D:\\APP id_=D:\\APP\\\n"
+                      "Drive? dsk=D dir=\\APP dir_=\\APP\\ id=D\\APP id_=D\\APP\\\n"
+                      "Drive? dsk=D:\\GAMES dir=\\APP dir_=\\APP\\ id=D:\\GAMES\\APP "
+                      "id_=D:\\GAMES\\APP\\\n"
+                      "Drive? dsk=\\GAMES\\ dir=\\APP dir_=\\APP\\ id=\\GAMES\\\\APP "
+                      "id_=\\GAMES\\\\APP\\\n"
+                      "Drive? dsk=\\GAMES\\ dir=\\APP dir_=\\APP\\ id=\\GAMES\\\\APP "
+                      "id_=\\GAMES\\\\APP\\\n\n"});
+  c.push_back({.name = "PathAnswersOfEveryFormGetTheirBackslash",
+               .package = [] { return AskedAgainAndAgain(1, "Path? ", 8); },
+               .input = "D:\r\nD\r\nD:\\GAMES\n\\GAMES\\\n\n\\\nAPP\napp/\n",
+               .out = "Path? dsk=C: dir=D: dir_=D:\\ id=C:D: id_=C:D:\\\n"
+                      "Path? dsk=C: dir=D dir_=D\\ id=C:D id_=C:D\\\n"
+                      "Path? dsk=C: dir=D:\\GAMES dir_=D:\\GAMES\\ id=C:D:\\GAMES "
+                      "id_=C:D:\\GAMES\\\n"
+                      "Path? dsk=C: dir=\\GAMES dir_=\\GAMES\\ id=C:\\GAMES id_=C:\\GAMES\\\n"
+                      "Path? dsk=C: dir=\\GAMES dir_=\\GAMES\\ id=C:\\GAMES id_=C:\\GAMES\\\n"
+                      "Path? dsk=C: dir=\\ dir_=\\ id=C:\\ id_=C:\\\n"
+                      "Path? dsk=C: dir=APP dir_=APP\\ id=C:APP id_=C:APP\\\n"
+                      "Path? dsk=C: dir=app/ dir_=app/\\ id=C:app/ id_=C:app/\\\n\n"});
+  c.push_back({.name = "AWholeSequenceOfSettingsAndAnswersFromAStartFolder",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.Op(3, "ECHO %ISDSK% %ISDIR% %ISDIR_%").Op(3, kShowDestination);
+                     p.Op(6, "C:").Op(3, kShowDestination).Op(7, "\\APP\\").Op(3, kShowDestination);
+                     p.Op(2, "Drive? ").Op(3, kShowDestination);
+                     for (int i = 0; i < 4; ++i) p.Op(1, "Path? ").Op(3, kShowDestination);
+                     return p;
+                   },
+               .input = "D:\n\\TOOLS\n\n\\\nC:\\APP\n",
+               .start = "SETUP",
+               .folders = {"SETUP"},
+               .out = "C: \\SETUP \\SETUP\\\n"
+                      "dsk=%IDDSK% dir=%IDDIR% dir_=%IDDIR_% id=%ID% id_=%ID_%\n"
+                      "dsk=C: dir=%IDDIR% dir_=%IDDIR_% id=C: id_=C:\n"
+                      "dsk=C: dir=\\APP dir_=\\APP\\ id=C:\\APP id_=C:\\APP\\\n"
+                      "Drive? dsk=D: dir=\\APP dir_=\\APP\\ id=D:\\APP id_=D:\\APP\\\n"
+                      "Path? dsk=D: dir=\\TOOLS dir_=\\TOOLS\\ id=D:\\TOOLS id_=D:\\TOOLS\\\n"
+                      "Path? dsk=D: dir=\\TOOLS dir_=\\TOOLS\\ id=D:\\TOOLS id_=D:\\TOOLS\\\n"
+                      "Path? dsk=D: dir=\\ dir_=\\ id=D:\\ id_=D:\\\n"
+                      "Path? dsk=D: dir=C:\\APP dir_=C:\\APP\\ id=D:C:\\APP id_=D:C:\\APP\\\n\n"});
+  c.push_back({.name = "SourceVariablesOfANestedStartFolder",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.Op(3, "ECHO %ISDSK% %ISDIR% %ISDIR_%");
+                     return p;
+                   },
+               .start = "SETUP/DISK1",
+               .folders = {"SETUP", "SETUP/DISK1"},
+               .out = "C: \\SETUP\\DISK1 \\SETUP\\DISK1\\\n\n"});
+  c.push_back({.name = "SourceVariablesOfTheRoot",
+               .package = [] { return Lines({"ECHO %ISDSK% %ISDIR% %ISDIR_%"}); },
+               .out = "C: \\ \\\n\n"});
+  c.push_back(
+      {.name = "InheritedDestinationsGoAndInheritedIdStaysUntilAChange",
+       .package = [] { return Lines({kShowDestination}).Op(6, "E:").Op(3, kShowDestination); },
+       .env = {{"IDDSK", "X:"},
+               {"IDDIR", "\\OLD"},
+               {"IDDIR_", "\\OLD\\"},
+               {"ID", "kept"},
+               {"ID_", "kept_"}},
+       .out = "dsk=%IDDSK% dir=%IDDIR% dir_=%IDDIR_% id=kept id_=kept_\n"
+              "dsk=E: dir=%IDDIR% dir_=%IDDIR_% id=E: id_=E:\n\n"});
+  c.push_back({.name = "DefaultsSwitchConsumesThePromptsAndAsksNothing",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.Op(2, "Drive? ").Op(1, "Path? ").Op(6, "E:").Op(3, kShowDestination);
+                     return p;
+                   },
+               .args = {"/D"},
+               .input = "D:\n\\X\n",
+               .out = "dsk=E: dir=%IDDIR% dir_=%IDDIR_% id=E: id_=E:\n\n"});
+  c.push_back({.name = "APromptIsPrintedLiterallyAndTheEndOfInputChangesNothing",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.Op(6, "C:").Op(2, "100% %s %d? ").Op(1, "Path? ").Op(3, kShowDestination);
+                     return p;
+                   },
+               .out = "100% %s %d? Path? dsk=C: dir=%IDDIR% dir_=%IDDIR_% id=C: id_=C:\n\n"});
+  c.push_back({.name = "AnOverlongAnswerLeavesThePathAsItWas",
+               .package = [] { return AskedAgainAndAgain(1, "?", 1); },
+               .input = std::string(505, 'x') + "\n",
+               .out = "?dsk=C: dir=\\APP dir_=\\APP\\ id=C:\\APP id_=C:\\APP\\\n\n"});
+}
+
+void AddSetCases(std::vector<WholeRunCase>& c) {
+  c.push_back({.name = "SetPathDropsTheLastCharacterWhateverItIs",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.Op(6, "C:");
+                     for (const char* path : {"\\APP\\", ".\\SUB\\", "\\", "\\APP", "X", ""}) {
+                       p.Op(7, path).Op(3, kShowDestination);
+                     }
+                     p.Op(7, "\\APP\\").Op(6, "").Op(3, kShowDestination);
+                     return p;
+                   },
+               .out = "dsk=C: dir=\\APP dir_=\\APP\\ id=C:\\APP id_=C:\\APP\\\n"
+                      "dsk=C: dir=.\\SUB dir_=.\\SUB\\ id=C:.\\SUB id_=C:.\\SUB\\\n"
+                      "dsk=C: dir=\\ dir_=\\ id=C:\\ id_=C:\\\n"
+                      "dsk=C: dir=\\AP dir_=\\APP id=C:\\AP id_=C:\\APP\n"
+                      "dsk=C: dir=\\ dir_=X id=C:\\ id_=C:X\n"
+                      "dsk=C: dir=%IDDIR% dir_=%IDDIR_% id=C: id_=C:\n"
+                      "dsk=%IDDSK% dir=\\APP dir_=\\APP\\ id=\\APP id_=\\APP\\\n\n"});
+}
+
+void AddMakeDirectoryCases(std::vector<WholeRunCase>& c) {
+  c.push_back({.name = "MakeDirMakesEveryMissingLevelSilently",
+               .package = MadeTwice("C:", "\\APP\\SUB\\DEEP\\"),
+               .out = "\nCreating C:\\APP\\SUB\\DEEP\\F..\n\n",
+               .files = {{"APP/SUB/DEEP/F", "f", StampSeconds()}}});
+  c.push_back({.name = "MakeDirWithoutADriveWorksOnTheCurrentOne",
+               .package = MadeTwice("", "\\TOP\\"),
+               .out = "\nCreating \\TOP\\F..\n\n",
+               .files = {{"TOP/F", "f", StampSeconds()}}});
+  c.push_back({.name = "MakeDirOfARelativeDestination",
+               .package = MadeTwice("C:", ".\\DOC\\"),
+               .out = "\nCreating C:.\\DOC\\F..\n\n",
+               .files = {{"DOC/F", "f", StampSeconds()}}});
+  c.push_back({.name = "MakeDirBelowTheStartFolder",
+               .package = MadeTwice("", "SUB\\INNER\\"),
+               .start = "SETUP",
+               .folders = {"SETUP"},
+               .out = "\nCreating SUB\\INNER\\F..\n\n",
+               .files = {{"SETUP/SUB/INNER/F", "f", StampSeconds()}}});
+  c.push_back({.name = "MakeDirOfAnExistingDestinationDoesNothing",
+               .package = MadeTwice("c:", "\\EXISTS\\"),
+               .folders = {"EXISTS"},
+               .out = "\nCreating c:\\EXISTS\\F..\n\n",
+               .files = {{"EXISTS/F", "f", StampSeconds()}}});
+  c.push_back({.name = "MakeDirWithAFileInTheWayEndsWithTheWholePath",
+               .package = MadeTwice("C:", "\\APP\\SUB\\"),
+               .before = {{"APP", "a file"}},
+               .err = "I could not create the directory C:\\APP\\SUB\\",
+               .exit_code = 255,
+               .files = {{"APP", "a file"}}});
+  c.push_back({.name = "MakeDirOnAnUnknownDriveEnds",
+               .package = MadeTwice("Q:", "\\APP\\"),
+               .err = "I could not create the directory Q:\\APP\\",
+               .exit_code = 255});
+  c.push_back({.name = "MakeDirNeverLeavesTheDriveRoot",
+               .package = MadeTwice("C:", "\\..\\..\\ESCAPE\\"),
+               .out = "\nCreating C:\\..\\..\\ESCAPE\\F..\n\n",
+               .files = {{"ESCAPE/F", "f", StampSeconds()}}});
+  c.push_back({.name = "MakeDirOnAMappedDrive",
+               .package = MadeTwice("D:", "\\APP\\"),
+               .env = {{"VYN_DRIVE_D", "$C/DROOT"}},
+               .folders = {"DROOT"},
+               .out = "\nCreating D:\\APP\\F..\n\n",
+               .files = {{"DROOT/APP/F", "f", StampSeconds()}},
+               .on_dos = OnDos::kNotOnDos,
+               .dos_reason = "VYN_DRIVE_x maps host folders to drives on Linux; DOS has its own "
+                             "drives"});
+}
+
+}  // namespace
+
+std::vector<WholeRunCase> VariableCases() {
+  std::vector<WholeRunCase> c;
+  AddAnswerCases(c);
+  AddSetCases(c);
+  AddMakeDirectoryCases(c);
+  return c;
+}
+
+}  // namespace vyn::testing
