@@ -15,7 +15,7 @@ namespace vyn::codec {
 namespace {
 
 constexpr HashParseSettings kFastSettings{4, 32};
-constexpr OptimalSettings kDefaultSettings{{512, 258}, 3, 128, false, 128, 3};
+constexpr OptimalSettings kDefaultSettings{{512, 258}, 3, 256, false, 128, 3};
 constexpr OptimalSettings kMaxSettings{{2048, 258}, 10, 32, true, 64, 4};
 
 // Method 3's matches are at most as long as any method's, so its parse suits them all.
