@@ -1,5 +1,6 @@
 // The benchmark corpus: the folders of the corpus directory and the files in each, read
-// whole into memory. Checksum lists and compressed archives are left out.
+// whole into memory. Checksum lists are left out; files stored bzip2-compressed (.bz2) are
+// expanded with the bzip2 program and named without the extension.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,9 @@ struct CorpusFolder {
   std::vector<CorpusFile> files;
 };
 
-// The folders below `root` in name order, or only `only` when it is not empty.
-std::vector<CorpusFolder> LoadCorpus(const std::string& root, const std::string& only);
+// The folders below `root` in name order, or only `only` when it is not empty; of each, the
+// files named in `names` (without .bz2), or every file when `names` is empty.
+std::vector<CorpusFolder> LoadCorpus(const std::string& root, const std::string& only,
+                                     const std::vector<std::string>& names);
 
 }  // namespace vyn::bench

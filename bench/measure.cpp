@@ -3,8 +3,15 @@
 
 #include <zlib.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "codec/block_format.h"
@@ -62,19 +69,40 @@ bool ExpandBlocks(const std::vector<StoredBlock>& blocks, std::vector<uint8_t>& 
 
 }  // namespace
 
-Measurement MeasureVyn(codec::EncoderState& state, const CorpusFile& file, int method,
+namespace {
+
+// Stores every block of `file`, the blocks shared out among the states' threads.
+std::vector<StoredBlock> StoreBlocks(EncoderStates& states, const CorpusFile& file, int method,
+                                     codec::EncodeLevel level) {
+  const size_t count = (file.bytes.size() + codec::kBlockSize - 1) / codec::kBlockSize;
+  std::vector<StoredBlock> blocks(count);
+  std::atomic<size_t> next{0};
+  const auto work = [&](codec::EncoderState& state) {
+    for (size_t k; (k = next++) < count;) {
+      const size_t at = k * codec::kBlockSize;
+      const auto n =
+          static_cast<uint32_t>(std::min<size_t>(codec::kBlockSize, file.bytes.size() - at));
+      blocks[k].expanded = n;
+      blocks[k].raw =
+          codec::StoreBlock(state, file.bytes.data() + at, n, method, level, blocks[k].bytes);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (size_t t = 1; t < states.size() && t < count; ++t)
+    threads.emplace_back(work, std::ref(*states[t]));
+  work(*states[0]);
+  for (std::thread& t : threads) t.join();
+  return blocks;
+}
+
+}  // namespace
+
+Measurement MeasureVyn(EncoderStates& states, const CorpusFile& file, int method,
                        codec::EncodeLevel level) {
   Measurement m;
   m.expanded = file.bytes.size();
-  std::vector<StoredBlock> blocks;
   const auto start = Clock::now();
-  for (size_t at = 0; at < file.bytes.size(); at += codec::kBlockSize) {
-    const auto n =
-        static_cast<uint32_t>(std::min<size_t>(codec::kBlockSize, file.bytes.size() - at));
-    StoredBlock b{{}, false, n};
-    b.raw = codec::StoreBlock(state, file.bytes.data() + at, n, method, level, b.bytes);
-    blocks.push_back(std::move(b));
-  }
+  const std::vector<StoredBlock> blocks = StoreBlocks(states, file, method, level);
   m.encode_seconds = Since(start);
   for (const StoredBlock& b : blocks) m.stored += b.bytes.size();
   std::vector<uint8_t> out(file.bytes.size() + codec::kBlockSize);
@@ -102,6 +130,58 @@ Measurement MeasureDeflate(const CorpusFile& file) {
   });
   m.exact = result == Z_OK && out == file.bytes;
   return m;
+}
+
+uint64_t DeflateBlocks(const CorpusFile& file) {
+  constexpr int kRawWindowBits = -15;  // a raw deflate stream, without zlib's header
+  constexpr int kMemLevel = 8;
+  uint64_t total = 0;
+  std::vector<uint8_t> packed(compressBound(codec::kBlockSize));
+  for (size_t at = 0; at < file.bytes.size(); at += codec::kBlockSize) {
+    z_stream z{};
+    deflateInit2(&z, kZlibLevel, Z_DEFLATED, kRawWindowBits, kMemLevel, Z_DEFAULT_STRATEGY);
+    z.next_in = const_cast<Bytef*>(file.bytes.data() + at);
+    z.avail_in = static_cast<uInt>(std::min<size_t>(codec::kBlockSize, file.bytes.size() - at));
+    z.next_out = packed.data();
+    z.avail_out = static_cast<uInt>(packed.size());
+    deflate(&z, Z_FINISH);
+    total += z.total_out;
+    deflateEnd(&z);
+  }
+  return total;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFiles(const fs::path& dir, const std::vector<CorpusFile>& files) {
+  for (size_t i = 0; i < files.size(); ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "F%04zu", i);
+    std::ofstream out(dir / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(files[i].bytes.data()),
+              static_cast<std::streamsize>(files[i].bytes.size()));
+  }
+}
+
+}  // namespace
+
+ZipRun MeasureZip(const std::vector<CorpusFile>& files) {
+  ZipRun run;
+  char pattern[] = "/tmp/vyn-bench-zip.XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return run;
+  const fs::path dir = pattern;
+  fs::create_directory(dir / "files");
+  WriteFiles(dir / "files", files);
+  const std::string command = "cd '" + dir.string() + "' && zip -9 -r -q out.zip files";
+  const auto start = Clock::now();
+  run.ok = std::system(command.c_str()) == 0;
+  run.seconds = Since(start);
+  std::error_code error;
+  if (run.ok) run.archive = fs::file_size(dir / "out.zip", error);
+  fs::remove_all(dir, error);
+  return run;
 }
 
 void Accumulate(Measurement& total, const Measurement& m) {

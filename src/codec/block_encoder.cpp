@@ -3,6 +3,7 @@
 #include "codec/block_encoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "codec/encoder_state.h"
@@ -14,8 +15,11 @@ namespace vyn::codec {
 namespace {
 
 constexpr HashParseSettings kFastSettings{4, 32};
-constexpr OptimalSettings kDefaultSettings{{64, 258}, 1, 128, false};
-constexpr OptimalSettings kMaxSettings{{1024, 258}, 6, 32, true};
+constexpr OptimalSettings kDefaultSettings{{512, 258}, 3, 256, false, 128, 3};
+constexpr OptimalSettings kMaxSettings{{2048, 258}, 10, 32, true, 64, 4};
+
+// Method 3's matches are at most as long as any method's, so its parse suits them all.
+constexpr int kWidestMethod = 3;
 
 }  // namespace
 
@@ -62,7 +66,8 @@ size_t EncoderStateBytes(const EncoderState& state) {
   const OptimalScratch& o = state.optimal;
   return sizeof state + HeldBytes(state.items) + HeldBytes(state.candidate) +
          HeldBytes(o.candidates) + HeldBytes(o.first) + HeldBytes(o.cost) + HeldBytes(o.step) +
-         HeldBytes(o.tables) + HeldBytes(o.prices) + HeldBytes(o.trial) + HeldBytes(o.block);
+         HeldBytes(o.tables) + HeldBytes(o.prices) + HeldBytes(o.trial) + HeldBytes(o.committed) +
+         HeldBytes(o.block);
 }
 
 void EncodeBlock(EncoderState& state, const uint8_t* data, size_t length, int method,
@@ -72,15 +77,59 @@ void EncodeBlock(EncoderState& state, const uint8_t* data, size_t length, int me
     EncodeWithMethod(state, data, size, method, level, out);
     return;
   }
-  EncodeWithMethod(state, data, size, 0, level, out);
-  for (int m = 1; m < kMethods; ++m) {
-    EncodeWithMethod(state, data, size, m, level, state.candidate);
+  if (level == EncodeLevel::kMax) {
+    EncodeWithMethod(state, data, size, 0, level, out);
+    for (int m = 1; m < kMethods; ++m) {
+      EncodeWithMethod(state, data, size, m, level, state.candidate);
+      if (state.candidate.size() < out.size()) std::swap(state.candidate, out);
+    }
+    return;
+  }
+  // Below the max level one parse, made for the method of most blocks, is written by
+  // every method: its items are valid in all four.
+  const std::span<const LzItem> items = ParseBlock(state, data, size, kWidestMethod, level);
+  EncodeItems(items, kWidestMethod, out);
+  for (int m = 0; m < kWidestMethod; ++m) {
+    EncodeItems(items, m, state.candidate);
     if (state.candidate.size() < out.size()) std::swap(state.candidate, out);
   }
 }
 
+namespace {
+
+// A block whose order-0 spread is below this many bits per byte goes to the optimal parser
+// without a probe: the literal model alone codes such bytes well below eight bits.
+constexpr double kSpreadBitsPerByte = 7.5;
+
+// Bits that a static order-0 code would take for the block, estimated from its counts.
+double OrderZeroBits(const uint8_t* data, uint32_t length) {
+  uint32_t counts[256] = {};
+  for (uint32_t i = 0; i < length; ++i) ++counts[data[i]];
+  double bits = 0;
+  for (const uint32_t c : counts) {
+    if (c != 0) bits += c * std::log2(static_cast<double>(length) / c);
+  }
+  return bits;
+}
+
+// True for a block that will not shrink: its bytes are spread almost evenly and the greedy
+// parse of the fast level finds too little to pay for its codes. The optimal parser gains
+// a few percent over the greedy one at most, which such a block cannot turn into a saving
+// worth its time.
+bool WillNotShrink(EncoderState& state, const uint8_t* data, uint32_t length) {
+  if (OrderZeroBits(data, length) < kSpreadBitsPerByte * length) return false;
+  ParseGreedy(state.finder, data, length, kWidestMethod, kFastSettings, state.items);
+  EncodeItems(state.items, kWidestMethod, state.candidate);
+  return state.candidate.size() >= length;
+}
+
+}  // namespace
+
 bool StoreBlock(EncoderState& state, const uint8_t* data, size_t length, int method,
                 EncodeLevel level, std::vector<uint8_t>& out) {
+  const auto size = static_cast<uint32_t>(std::min<size_t>(length, kBlockSize));
+  const bool probe = level != EncodeLevel::kFast && method != kMethodRaw;
+  if (probe && WillNotShrink(state, data, size)) method = kMethodRaw;
   if (method != kMethodRaw) {
     EncodeBlock(state, data, length, method, level, out);
     if (out.size() < length) return false;

@@ -24,16 +24,20 @@ EncoderStateHandle MakeEncoderState();
 // The bytes a state holds now: its tables and the largest buffers it has grown to.
 size_t EncoderStateBytes(const EncoderState& state);
 
-// Compresses `length` bytes (1 to 32768) with `method` (0 to 3, or kMethodAuto for the
-// smallest of the four) into `out`, which is cleared first. BlockDecoder with a capacity of
-// at least `length` expands the result back exactly. Always succeeds.
+// Compresses `length` bytes (1 to 32768) with `method` (0 to 3, or kMethodAuto) into `out`,
+// which is cleared first. With kMethodAuto the max level parses for each of the four methods
+// and keeps the smallest; the lower levels parse once and keep the smallest of the four
+// methods' writings of that parse. BlockDecoder with a capacity of at least `length`
+// expands the result back exactly. Always succeeds.
 void EncodeBlock(EncoderState& state, const uint8_t* data, size_t length, int method,
                  EncodeLevel level, std::vector<uint8_t>& out);
 
-// The stored bytes of a package block: the compressed form (method 0 to 3, or the smallest
-// with kMethodAuto), or the data itself when no compressed form is shorter than the data,
-// or with kMethodRaw. Returns true when the block is stored raw; a compressed result is
-// always shorter than `length`.
+// The stored bytes of a package block: the compressed form (method 0 to 3, or kMethodAuto as
+// EncodeBlock chooses), or the data itself when the compressed form is not shorter than the
+// data, or with kMethodRaw. Above the fast level, a block whose bytes are spread evenly and
+// that a greedy parse cannot shrink is stored raw without running the optimal parser.
+// Returns true when the block is stored raw; a compressed result is always shorter than
+// `length`.
 bool StoreBlock(EncoderState& state, const uint8_t* data, size_t length, int method,
                 EncodeLevel level, std::vector<uint8_t>& out);
 

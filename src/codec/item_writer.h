@@ -14,7 +14,10 @@
 #include <span>
 #include <vector>
 
+#include "codec/bit_writer.h"
+#include "codec/frequency_model.h"
 #include "codec/lz_item.h"
+#include "codec/model_encoder.h"
 
 namespace vyn::codec {
 
@@ -31,6 +34,25 @@ struct CostTable {
   uint16_t length[256];    // the length code of a match of length index + 2, with its flag
   uint16_t distance[256];  // the code of a distance high byte (matches longer than 2)
 };
+
+// A block being written item by item: the models of its method as the decoder will hold
+// them after the items so far, and the bits written.
+struct ItemStream {
+  int method;
+  FrequencyModel rank_list;  // method 1
+  ModelEncoder length;       // methods 2 and 3
+  ModelEncoder distance;
+  ModelEncoder literal;  // method 3
+  BitWriter writer;
+};
+
+// Clears `out` and writes the method code; `out` must outlive the stream's use.
+void StartItems(ItemStream& stream, int method, std::vector<uint8_t>& out);
+void PutItem(ItemStream& stream, LzItem item);
+// Writes the end code and the last partial byte.
+void FinishItems(ItemStream& stream);
+// What every kind of item would cost if written now.
+void StreamCosts(const ItemStream& stream, CostTable& table);
 
 // `items` must respect the limits of lz_item.h for `method` and stay inside the block.
 void EncodeItems(std::span<const LzItem> items, int method, std::vector<uint8_t>& out);

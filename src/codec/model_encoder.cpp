@@ -2,6 +2,8 @@
 // records every symbol's tree path, and the cost of every symbol in the current state.
 #include "codec/model_encoder.h"
 
+#include <algorithm>
+
 #include "codec/adaptive_search.h"
 
 namespace vyn::codec {
@@ -19,17 +21,23 @@ void RecordPaths(ModelEncoder& coder, uint16_t node, uint32_t path, uint8_t dept
   RecordPaths(coder, RightChild(coder.model)[node], path | (1u << depth), next);
 }
 
-void RangeCosts(const FrequencyModel& model, unsigned first, unsigned count, unsigned sum,
+// The depth of every leaf under the range of `count` positions from `first`, split as the
+// decoder's halving search splits it; `prefix[i]` is the sum of the counts before position
+// i. The split is the first position whose running sum from `first` reaches half the
+// range's sum; the counts never increase, so it lies before the range's last position.
+void RangeCosts(const FrequencyModel& model, const uint32_t* prefix, unsigned first, unsigned count,
                 uint8_t depth, uint8_t costs[kSymbols]) {
   if (count == 1) {
     costs[model.symbol_at[first]] = depth;
     return;
   }
-  unsigned left;
-  const unsigned m = SplitPosition(model.freq, first, sum, left);
+  const uint32_t half = (prefix[first + count] - prefix[first]) >> 1;
+  const uint32_t* end = prefix + first + count;
+  const auto m = static_cast<unsigned>(
+      std::lower_bound(prefix + first + 1, end, prefix[first] + half) - prefix);
   const auto next = static_cast<uint8_t>(depth + 1);
-  RangeCosts(model, first, m - first, left, next, costs);
-  RangeCosts(model, m, first + count - m, sum - left, next, costs);
+  RangeCosts(model, prefix, first, m - first, next, costs);
+  RangeCosts(model, prefix, m, first + count - m, next, costs);
 }
 
 // Writes the bits of the decoder's halving search (SplitPosition at every step) that
@@ -82,7 +90,10 @@ void SymbolCosts(const ModelEncoder& coder, uint8_t costs[kSymbols]) {
     for (int i = 0; i < kSymbols; ++i) costs[i] = coder.code_length[i];
     return;
   }
-  RangeCosts(coder.model, 0, kSymbols, coder.model.total, 0, costs);
+  uint32_t prefix[kSymbols + 1];
+  prefix[0] = 0;
+  for (int i = 0; i < kSymbols; ++i) prefix[i + 1] = prefix[i] + coder.model.freq[i];
+  RangeCosts(coder.model, prefix, 0, kSymbols, 0, costs);
 }
 
 }  // namespace vyn::codec

@@ -3,12 +3,14 @@
 // with the models' real adaptive costs as the previous parses left them (a cost table
 // every few dozen bytes, averaged over the passes), runs a forward dynamic program over
 // literals and every match length, each length at its cheapest candidate distance, and
-// traces the cheapest path back. The parse that encodes smallest is kept, so a pass can
-// never make the block larger.
+// traces the cheapest path back. A last parse decides the block a stretch at a time, each
+// priced with the models exactly as the items before it leave them. The parse that
+// encodes smallest is kept, so a pass can never make the block larger.
 #include <algorithm>
-#include <cstdio>
+#include <iterator>
 #include <limits>
 
+#include "codec/item_writer.h"
 #include "codec/parsers.h"
 
 namespace vyn::codec {
@@ -17,7 +19,14 @@ namespace {
 
 constexpr unsigned kDenseLengths = 64;  // longer candidates are priced at their full length only
 constexpr uint32_t kUnreached = std::numeric_limits<uint32_t>::max();
-constexpr uint16_t kCostScale = 16;  // prices are in sixteenths of a bit
+constexpr uint16_t kCostScale = 16;   // prices are in sixteenths of a bit
+constexpr uint32_t kLookAhead = 128;  // bytes priced behind a stretch before it is decided
+// Added to the exact price of a literal, in sixteenths of a bit, by the successive parses
+// decided a stretch at a time. A lean towards literals can pay in the frozen part of a block,
+// where the length model's tree gives the literal marker one bit only once its count holds
+// half of the total.
+constexpr int kLiteralLeans[] = {0, -16, -32, 16};
+constexpr int kMaxLeans = static_cast<int>(std::size(kLiteralLeans));
 
 // Folds the costs of the latest parse into the prices: the first time they are taken as
 // they are, later they are averaged with the prices so far, which damps the swing between
@@ -107,25 +116,59 @@ void RelaxMatches(OptimalScratch& s, uint32_t pos, const CostTable& t) {
   }
 }
 
-void FindCheapest(OptimalScratch& s, const uint8_t* data, uint32_t length, uint32_t segment) {
-  s.cost.assign(length + 1, kUnreached);
-  s.step.resize(length + 1);
-  s.cost[0] = 0;
-  for (uint32_t pos = 0; pos < length; ++pos) {
-    const CostTable& t = s.prices[pos / segment];
-    Relax(s, pos + 1, s.cost[pos] + t.literal[data[pos]], LzItem{0, data[pos]});
-    RelaxMatches(s, pos, t);
+void ScaleCosts(const CostTable& bits, CostTable& scaled) {
+  for (unsigned i = 0; i < 256; ++i) {
+    scaled.literal[i] = static_cast<uint16_t>(bits.literal[i] * kCostScale);
+    scaled.length[i] = static_cast<uint16_t>(bits.length[i] * kCostScale);
+    scaled.distance[i] = static_cast<uint16_t>(bits.distance[i] * kCostScale);
   }
 }
 
-void TraceBack(const OptimalScratch& s, uint32_t length, std::vector<LzItem>& items) {
-  items.clear();
-  for (uint32_t pos = length; pos > 0;) {
+// The cheapest path from `from` to `to`, left in s.trial, first item first. Positions
+// before `exact` are priced with `now`, the later ones with the averaged prices.
+void FindCheapest(OptimalScratch& s, const uint8_t* data, uint32_t from, uint32_t to,
+                  uint32_t exact, const CostTable* now, uint32_t segment) {
+  std::fill(s.cost.begin() + from, s.cost.begin() + to + 1, kUnreached);
+  s.cost[from] = 0;
+  for (uint32_t pos = from; pos < to; ++pos) {
+    const CostTable& t = pos < exact ? *now : s.prices[pos / segment];
+    Relax(s, pos + 1, s.cost[pos] + t.literal[data[pos]], LzItem{0, data[pos]});
+    RelaxMatches(s, pos, t);
+  }
+  s.trial.clear();
+  for (uint32_t pos = to; pos > from;) {
     const LzItem item = s.step[pos];
-    items.push_back(item);
+    s.trial.push_back(item);
     pos -= IsLiteral(item) ? 1u : item.length;
   }
-  std::reverse(items.begin(), items.end());
+  std::reverse(s.trial.begin(), s.trial.end());
+}
+
+// A parse decided a stretch at a time: each stretch is priced with the models exactly as
+// the decoder will hold them where it starts (the items before it already written), with
+// the averaged prices of the earlier passes for the look-ahead behind it.
+void ParseCommitted(OptimalScratch& s, const uint8_t* data, uint32_t length, int method,
+                    OptimalSettings settings, int lean, std::vector<LzItem>& items) {
+  const uint32_t stretch = settings.stretch;
+  ItemStream stream;
+  StartItems(stream, method, s.block);
+  items.clear();
+  CostTable bits, now;
+  for (uint32_t from = 0; from < length;) {
+    StreamCosts(stream, bits);
+    ScaleCosts(bits, now);
+    for (uint16_t& price : now.literal) price = static_cast<uint16_t>(std::max(0, price + lean));
+    const uint32_t to = std::min(length, from + stretch + kLookAhead);
+    FindCheapest(s, data, from, to, from + stretch, &now, settings.segment);
+    const uint32_t commit = to == length ? length : from + stretch;
+    for (const LzItem item : s.trial) {
+      if (from >= commit) break;
+      PutItem(stream, item);
+      items.push_back(item);
+      from += IsLiteral(item) ? 1u : item.length;
+    }
+  }
+  FinishItems(stream);
 }
 
 }  // namespace
@@ -138,14 +181,23 @@ void ParseOptimal(MatchFinder& f, OptimalScratch& s, const uint8_t* data, uint32
   size_t best = s.block.size();
   const SearchWindow w{data, length, MaxMatch(method), settings.search.depth, settings.search.nice};
   CollectCandidates(f, s, w, settings.spread);
+  s.cost.resize(length + 1);
+  s.step.resize(length + 1);
   for (int pass = 0; pass < settings.passes; ++pass) {
-    FindCheapest(s, data, length, settings.segment);
-    TraceBack(s, length, s.trial);
+    FindCheapest(s, data, 0, length, 0, nullptr, settings.segment);
     EncodeItemsTraced(s.trial, method, s.block, settings.segment, length, s.tables);
     UpdatePrices(s, false);
     if (s.block.size() < best) {
       best = s.block.size();
       items.swap(s.trial);
+    }
+  }
+  const int leans = settings.stretch == 0 ? 0 : std::min(settings.leans, kMaxLeans);
+  for (int k = 0; k < leans; ++k) {
+    ParseCommitted(s, data, length, method, settings, kLiteralLeans[k], s.committed);
+    if (s.block.size() < best) {
+      best = s.block.size();
+      items.swap(s.committed);
     }
   }
 }

@@ -1,6 +1,7 @@
-// The parsers that turn a block into LzItems: greedy (fast level), lazy (default level)
-// and optimal (max level, in parse_optimal.cpp). Every parser respects the limits of
-// lz_item.h for its method and appends to `items`, which it clears first.
+// The parsers that turn a block into LzItems: greedy (the fast level, the raw probe and the
+// start of the optimal parser), lazy, and optimal (the default and max levels, in
+// parse_optimal.cpp). Every parser respects the limits of lz_item.h for its method and
+// appends to `items`, which it clears first.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,8 @@ struct OptimalSettings {
   int passes;        // rounds of pricing with the costs that the previous parse left
   uint32_t segment;  // bytes priced with one cost table
   bool spread;       // candidates at every distance high byte, not just the nearest
+  uint32_t stretch;  // bytes decided per step of the final parses priced with the models' state
+  int leans;         // how many of those parses, each leaning differently towards literals
 };
 
 // The optimal parser's arrays, kept from block to block.
@@ -38,12 +41,14 @@ struct OptimalScratch {
   std::vector<CostTable> tables;  // costs along the block under the previous parse
   std::vector<CostTable> prices;  // the costs the next parse is priced with, scaled
   std::vector<LzItem> trial;
+  std::vector<LzItem> committed;  // the parse decided a stretch at a time
   std::vector<uint8_t> block;
 };
 
 // Starts from a greedy parse, then repeatedly finds the cheapest parse under the costs that
-// the previous parse gives the models along the block; keeps the parse that encodes
-// smallest.
+// the previous parse gives the models along the block; then parses once more a stretch at a
+// time, each stretch priced with the models as the decoder will hold them where it starts.
+// Keeps the parse that encodes smallest.
 void ParseOptimal(MatchFinder& finder, OptimalScratch& scratch, const uint8_t* data,
                   uint32_t length, int method, OptimalSettings settings,
                   std::vector<LzItem>& items);

@@ -93,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(InputsMethodsLevels, EncoderRoundTrip,
 class StoreBlockChoice : public ::testing::TestWithParam<NamedInput> {};
 
 // Raw and compressed are told apart by length alone, so a compressed result as long as the
-// data would be read as raw; auto must also pick the smallest of the four methods.
+// data would be read as raw. At the max level auto must pick the smallest of the four
+// methods; below it, auto writes one parse with every method and can never lose to
+// method 3 alone.
 TEST_P(StoreBlockChoice, CompressedOnlyWhenShorterAndSmallestMethod) {
   const Bytes& data = GetParam().bytes;
   auto state = MakeEncoderState();
@@ -108,13 +110,21 @@ TEST_P(StoreBlockChoice, CompressedOnlyWhenShorterAndSmallestMethod) {
       EXPECT_EQ(raw, block.size() >= data.size());
       EXPECT_EQ(stored, raw ? data : block);
     }
+    Bytes method3;
+    EncodeBlock(*state, data.data(), data.size(), 3, level, method3);
     Bytes stored;
     const bool raw = StoreBlock(*state, data.data(), data.size(), kMethodAuto, level, stored);
-    EXPECT_EQ(raw, smallest >= data.size());
+    const size_t bound = level == EncodeLevel::kMax ? smallest : method3.size();
     if (raw) {
       EXPECT_EQ(stored, data);
+      EXPECT_GE(bound, data.size());
     } else {
-      EXPECT_EQ(stored.size(), smallest);
+      EXPECT_LT(stored.size(), data.size());
+      if (level == EncodeLevel::kMax) {
+        EXPECT_EQ(stored.size(), smallest);
+      } else {
+        EXPECT_LE(stored.size(), method3.size());
+      }
       ExpectDecodesTo(stored, data);
     }
   }
@@ -141,6 +151,58 @@ TEST(StoreBlockChoice, NoiseFallsBackToRaw) {
   EXPECT_TRUE(
       StoreBlock(*state, noise.data(), noise.size(), kMethodAuto, EncodeLevel::kMax, stored));
   EXPECT_EQ(stored, noise);
+}
+
+// Blocks that will not shrink are stored raw before the optimal parser runs; bytes that are
+// spread evenly but repeat must still be compressed.
+TEST(StoreBlockChoice, RawOnlyWhenTheBlockCannotShrink) {
+  struct Case {
+    const char* name;
+    Bytes data;
+    bool raw;
+  };
+  Bytes noise_twice = testing::RandomBytes(kBlockSize / 2, 41);
+  noise_twice.insert(noise_twice.end(), noise_twice.begin(), noise_twice.end());
+  const Case cases[] = {
+      {"noise", testing::RandomBytes(kBlockSize, 43), true},
+      {"short_noise", testing::RandomBytes(300, 44), true},
+      {"noise_twice", noise_twice, false},
+      {"text", testing::SmallAlphabet(kBlockSize, 40, 42), false},
+  };
+  auto state = MakeEncoderState();
+  for (const Case& c : cases) {
+    for (const EncodeLevel level : kLevels) {
+      for (const int method : {3, kMethodAuto}) {
+        Bytes stored;
+        const bool raw = StoreBlock(*state, c.data.data(), c.data.size(), method, level, stored);
+        EXPECT_EQ(raw, c.raw) << c.name << " level " << static_cast<int>(level);
+        if (raw) {
+          EXPECT_EQ(stored, c.data) << c.name;
+        } else {
+          EXPECT_LT(stored.size(), c.data.size()) << c.name;
+          ExpectDecodesTo(stored, c.data);
+        }
+      }
+    }
+  }
+}
+
+// The package builder hands blocks to whichever thread's state is free, so a block must be
+// stored the same by a fresh state and by one that has stored other blocks before it, in
+// any order.
+TEST(StoreBlockChoice, StoredBytesDoNotDependOnTheStatesHistory) {
+  const auto inputs = EncoderInputs();
+  auto used = MakeEncoderState();
+  for (const EncodeLevel level : kLevels) {
+    for (size_t k = inputs.size(); k-- > 0;) {
+      const Bytes& data = inputs[k].bytes;
+      Bytes from_used, from_fresh;
+      StoreBlock(*used, data.data(), data.size(), kMethodAuto, level, from_used);
+      auto fresh = MakeEncoderState();
+      StoreBlock(*fresh, data.data(), data.size(), kMethodAuto, level, from_fresh);
+      EXPECT_EQ(from_used, from_fresh) << inputs[k].name << " level " << static_cast<int>(level);
+    }
+  }
 }
 
 // Bytes from a small alphabet, then from a large one: the parse holds more than 5001

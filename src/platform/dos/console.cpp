@@ -101,7 +101,13 @@ void ConsoleWrite(const void* bytes, size_t count) {
 
 int ReadKeystroke(const char* prompt) {
   Print("%s", prompt);
-  if (InputIsConsole()) return dos::ReadKeyWithEcho();
+  if (InputIsConsole()) {
+    // An extended key (a function or cursor key) comes as a zero and then its scan code:
+    // one keystroke, which answers no, its scan code taken unechoed.
+    const int key = dos::ReadKeyWithEcho();
+    if (key == 0) dos::ReadKeyWithoutEcho();
+    return key;
+  }
   const int key = ReadInputByte();
   if (key >= 0) {
     const char echo = static_cast<char>(key);

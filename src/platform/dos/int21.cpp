@@ -116,6 +116,9 @@ DosResult GetDeviceInfo(uint16_t handle) {
 uint8_t ReadKeyWithEcho() {
   return static_cast<uint8_t>(Call(0x0100).value);
 }
+uint8_t ReadKeyWithoutEcho() {
+  return static_cast<uint8_t>(Call(0x0800).value);
+}
 DosResult MakeDirectory(const char* path) {
   return Call(0x3900, 0, 0, Near(path));
 }

@@ -46,6 +46,7 @@ DosResult SetAttributes(const char* path, uint16_t attributes);         // 4301h
 DosResult GetDeviceInfo(uint16_t handle);                               // 4400h
 
 uint8_t ReadKeyWithEcho();                                       // 01h
+uint8_t ReadKeyWithoutEcho();                                    // 08h
 DosResult MakeDirectory(const char* path);                       // 39h
 DosResult ChangeDirectory(const char* path);                     // 3Bh
 uint8_t CurrentDrive();                                          // 19h, 0 = A
