@@ -21,4 +21,4 @@ set(_vyn_flags "-nostdinc -isystem ${_vyn_cxx} -isystem /usr/include/x86_64-linu
 set(CMAKE_CXX_FLAGS_INIT "${_vyn_flags}")
 set(CMAKE_C_FLAGS_INIT "-nostdinc -isystem ${_vyn_resource}/include -isystem ${VYN_MUSL_INCLUDE}")
 set(CMAKE_CXX_LINK_EXECUTABLE
-    "<CMAKE_CXX_COMPILER> <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> -Wno-unused-command-line-argument -static -nostdlib -fuse-ld=lld -Wl,--gc-sections -s ${VYN_MUSL_LIB}/crt1.o ${VYN_MUSL_LIB}/crti.o <OBJECTS> -o <TARGET> <LINK_LIBRARIES> ${VYN_MUSL_LIB}/libc.a ${VYN_MUSL_LIB}/crtn.o")
+    "<CMAKE_CXX_COMPILER> <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> -Wno-unused-command-line-argument -static -nostdlib -fuse-ld=lld -Wl,--gc-sections -Wl,--icf=safe -s ${VYN_MUSL_LIB}/crt1.o ${VYN_MUSL_LIB}/crti.o <OBJECTS> -o <TARGET> <LINK_LIBRARIES> ${VYN_MUSL_LIB}/libc.a ${VYN_MUSL_LIB}/crtn.o")

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -224,9 +225,18 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes.str();
 }
 
+// Written beside and renamed into place: an installer that has just ended may keep its
+// file busy for a moment (its threads' memory is released after the wait returns), and
+// the file cannot be opened for writing until then, but it can be replaced.
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const std::string temporary = path + ".writing";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  if (rename(temporary.c_str(), path.c_str()) != 0) {
+    throw std::runtime_error("cannot write " + path);
+  }
 }
 
 long ModificationTime(const std::string& path) {

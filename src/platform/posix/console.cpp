@@ -33,13 +33,24 @@ void WriteAll(int fd, const char* bytes, size_t count) {
   }
 }
 
+// "UTF-8", "utf8", "UTF8" or "utf-8" anywhere in a locale name (a plain scan: the C
+// library's strstr would add a kilobyte to the static stub for four short needles).
+bool NamesUtf8(const char* value) {
+  for (const char* p = value; *p != '\0'; ++p) {
+    for (const char* needle : {"UTF-8", "utf8", "UTF8", "utf-8"}) {
+      const size_t length = strlen(needle);
+      if (strncmp(p, needle, length) == 0) return true;
+    }
+  }
+  return false;
+}
+
 bool LocaleIsUtf8() {
   const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
   for (const char* name : names) {
     const char* value = getenv(name);
     if (value == nullptr || *value == '\0') continue;
-    return strstr(value, "UTF-8") || strstr(value, "utf8") || strstr(value, "UTF8") ||
-           strstr(value, "utf-8");
+    return NamesUtf8(value);
   }
   return false;
 }
