@@ -1,6 +1,8 @@
-// Block checksum, one table step per byte: the new byte enters the low half of the
-// register, the high half shifted out selects the table entry. Bytes are taken two per
-// pass; an odd length takes its first byte alone before the first pass.
+// Block checksum. The byte-step form: the new byte enters the low half of the register,
+// the high half shifted out selects the table entry. Where the memory model leaves room
+// for four tables, the sliced form: the remainder of all bytes but the last two is a
+// shift register that takes four bytes per step (one lookup per byte, the two register
+// bytes folded into the first two), and the last two bytes are added at the end.
 #include "codec/checksum.h"
 
 namespace vyn::codec {
@@ -10,9 +12,8 @@ inline uint16_t Step(uint16_t r, uint8_t b) {
   return static_cast<uint16_t>(kCrcTable[r >> 8] ^ static_cast<uint16_t>((r << 8) | b));
 }
 
-}  // namespace
-
-uint16_t BlockChecksum(InputBytes data, uint16_t length) {
+// Two bytes per pass; an odd length takes its first byte alone before the first pass.
+uint16_t ByteSteps(InputBytes data, uint16_t length) {
   uint16_t r = 0;
   unsigned i = 0;
   if (length & 1) r = Step(r, data[i++]);
@@ -21,6 +22,30 @@ uint16_t BlockChecksum(InputBytes data, uint16_t length) {
     r = Step(r, data[i + 1]);
   }
   return r;
+}
+
+[[maybe_unused]] uint16_t Sliced(InputBytes data, uint16_t length) {
+  static constexpr auto kTables = MakeSliceTables();
+  if (length < 2) return length == 0 ? 0 : data[0];
+  const unsigned body = length - 2u;
+  unsigned x = 0;  // the remainder of data[0, i) followed by two zero bytes
+  unsigned i = 0;
+  if constexpr (kBlockChecksumTables == 4) {
+    for (; i + 4 <= body; i += 4) {
+      x = kTables[3][(x >> 8) ^ data[i]] ^ kTables[2][(x & 0xFFu) ^ data[i + 1]] ^
+          kTables[1][data[i + 2]] ^ kTables[0][data[i + 3]];
+    }
+  }
+  for (; i < body; ++i) x = ((x << 8) & 0xFFFFu) ^ kCrcTable[(x >> 8) ^ data[i]];
+  return static_cast<uint16_t>(x ^ (unsigned{data[body]} << 8) ^ data[body + 1]);
+}
+
+}  // namespace
+
+uint16_t BlockChecksum(InputBytes data, uint16_t length) {
+  static_assert(kBlockChecksumTables == 1 || kBlockChecksumTables == 4, "one table or four");
+  if constexpr (kBlockChecksumTables == 4) return Sliced(data, length);
+  return ByteSteps(data, length);
 }
 
 }  // namespace vyn::codec

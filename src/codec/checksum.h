@@ -10,9 +10,11 @@
 
 namespace vyn::codec {
 
+using CrcTable = std::array<uint16_t, 256>;
+
 // Entry i: i * 256 passed through eight shift-and-xor steps with 0x1021.
-constexpr std::array<uint16_t, 256> MakeCrcTable() {
-  std::array<uint16_t, 256> table{};
+constexpr CrcTable MakeCrcTable() {
+  CrcTable table{};
   for (unsigned i = 0; i < 256; ++i) {
     unsigned value = i << 8;
     for (int step = 0; step < 8; ++step) {
@@ -23,7 +25,21 @@ constexpr std::array<uint16_t, 256> MakeCrcTable() {
   return table;
 }
 
-inline constexpr std::array<uint16_t, 256> kCrcTable = MakeCrcTable();
+inline constexpr CrcTable kCrcTable = MakeCrcTable();
+
+// Table k (k = 0 to kBlockChecksumTables - 1): the remainder of the byte i followed by
+// k + 2 zero bytes; table 0 is kCrcTable. Used to take several bytes per step.
+constexpr std::array<CrcTable, kBlockChecksumTables> MakeSliceTables() {
+  std::array<CrcTable, kBlockChecksumTables> tables{};
+  tables[0] = kCrcTable;
+  for (unsigned k = 1; k < kBlockChecksumTables; ++k) {
+    for (unsigned i = 0; i < 256; ++i) {
+      const unsigned before = tables[k - 1][i];
+      tables[k][i] = static_cast<uint16_t>((before << 8) ^ kCrcTable[before >> 8]);
+    }
+  }
+  return tables;
+}
 
 uint16_t BlockChecksum(InputBytes data, uint16_t length);
 

@@ -1,10 +1,11 @@
-// Block checksum: check values, the non-augmented form, and the two-bytes-per-pass loop
-// against a one-step-per-byte loop.
+// Block checksum: check values, the non-augmented form, and the two-bytes-per-pass and
+// four-bytes-per-step loops against a one-step-per-byte loop.
 #include "codec/checksum.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vyn::codec {
 namespace {
@@ -14,10 +15,16 @@ uint16_t Sum(const std::string& text) {
                        static_cast<uint16_t>(text.size()));
 }
 
-uint16_t OneStepPerByte(const std::string& text) {
+uint16_t OneStepPerByte(const uint8_t* data, size_t length) {
   uint16_t r = 0;
-  for (unsigned char b : text) r = static_cast<uint16_t>(kCrcTable[r >> 8] ^ ((r << 8) | b));
+  for (size_t i = 0; i < length; ++i) {
+    r = static_cast<uint16_t>(kCrcTable[r >> 8] ^ ((r << 8) | data[i]));
+  }
   return r;
+}
+
+uint16_t OneStepPerByte(const std::string& text) {
+  return OneStepPerByte(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 TEST(BlockChecksum, CheckValuesMatchTheUnaugmentedRemainder) {
@@ -48,6 +55,29 @@ TEST(BlockChecksum, TableEntriesAreTheMostSignificantBitFirstOnes) {
 TEST(BlockChecksum, OddAndEvenLengthsAgreeWithOneStepPerByte) {
   for (const std::string text : {"12345678", "123456789", "x", "xyzzy-plugh"}) {
     EXPECT_EQ(Sum(text), OneStepPerByte(text)) << text;
+  }
+}
+
+// Every length up to a few steps past the four-byte passes, then the block sizes that
+// matter, each at every start offset modulo 8 of a pseudo-random buffer.
+TEST(BlockChecksum, LengthsAndAlignmentsAgreeWithOneStepPerByte) {
+  std::vector<uint8_t> data(65535 + 8);
+  uint32_t seed = 12345;
+  for (auto& byte : data) {
+    seed = seed * 1103515245u + 12345u;
+    byte = static_cast<uint8_t>(seed >> 24);
+  }
+  std::vector<unsigned> lengths;
+  for (unsigned n = 0; n <= 40; ++n) lengths.push_back(n);
+  for (unsigned n : {255u, 256u, 257u, 32767u, 32768u, 33068u, 65534u, 65535u}) {
+    lengths.push_back(n);
+  }
+  for (unsigned offset = 0; offset < 8; ++offset) {
+    for (unsigned n : lengths) {
+      const uint8_t* at = data.data() + offset;
+      EXPECT_EQ(BlockChecksum(at, static_cast<uint16_t>(n)), OneStepPerByte(at, n))
+          << "length " << n << " offset " << offset;
+    }
   }
 }
 

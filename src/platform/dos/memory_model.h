@@ -18,4 +18,7 @@ inline constexpr unsigned kPackageReadBufferSize = 1024;
 // One table (1 KB) for the seal's CRC-32: the data segment has no room for more.
 inline constexpr unsigned kCrc32Tables = 1;
 
+// One table (512 bytes) for the block checksum, one byte per step.
+inline constexpr unsigned kBlockChecksumTables = 1;
+
 }  // namespace vyn
