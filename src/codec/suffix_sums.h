@@ -80,11 +80,19 @@ inline uint16_t SearchWithSumsPlain(const SuffixSums& sums, TakeBitFn take_bit) 
   return static_cast<uint16_t>(lo);
 }
 
-// SearchWithSumsPlain with bits from one peek while it lasts, trying the remembered split
-// first. The sums fall strictly, so after[m - 1] > limit >= after[m] holds for one m
-// only, the split itself (after[lo] > limit >= after[hi] puts it inside the range).
+// SearchWithSumsPlain with the bits of one peek, trying the remembered split first. The
+// sums fall strictly, so after[m - 1] > limit >= after[m] holds for one m only, the split
+// itself (after[lo] > limit >= after[hi] puts it inside the range).
+//
+// One peek is enough: no position lies deeper than 39 halvings. A step to the right keeps
+// at most half the range's sum t, rounded up; a step to the left keeps s, with s minus its
+// last count below t / 2, and that last count is the smallest of the left part, so with
+// three or more positions there s < 3t / 4; a left part of two positions ends one step
+// later. A total below 65536 falls under 2 within 37 steps of at most 3/4.
+inline constexpr unsigned kDeepestSearch = 39;
+static_assert(kDeepestSearch <= kPeekBits, "a search takes its bits from one peek");
 inline uint16_t SearchWithSums(SuffixSums& sums, WindowReader& r) {
-  uint64_t bits = Peek(r);
+  const uint64_t bits = Peek(r);
   unsigned used = 0;
   unsigned lo = 0;
   unsigned hi = kSymbols;
@@ -101,11 +109,6 @@ inline uint16_t SearchWithSums(SuffixSums& sums, WindowReader& r) {
       m = FirstSumAtMost(sums, lo + 1, limit);
       *guess = static_cast<uint16_t>(m);
       sum_m = sums.after[m];
-    }
-    if (used == kPeekBits) {
-      Consume(r, used);
-      bits = Peek(r);
-      used = 0;
     }
     const auto right = static_cast<unsigned>((bits >> used++) & 1u);
     lo = right ? m : lo;
