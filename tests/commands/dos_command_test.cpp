@@ -260,6 +260,8 @@ TEST_F(DosCommandTest, BuiltInErrorsAreDosMessages) {
       {"DOS REN A.TXT ..\\B", "Invalid parameter\n"},
       {"DOS REN NONE.TXT B.TXT", "Duplicate file name or file not found\n"},
       {"DOS TYPE < NONE", "File not found\n"},
+      {"DOS TYPE < NODIR\\NUL", "File not found\n"},
+      {"DOS TYPE < A.TXT\\CON", "File not found\n"},
       {"DOS ECHO x > NODIR\\F", "File creation error\n"},
       {"DOS MD", "Required parameter missing\n"},
       {"DOS RD \\", "Invalid path, not directory,\nor directory not empty\n"},

@@ -5,28 +5,14 @@
 #include <cstdint>
 
 #include "platform/dos/int21.h"
+#include "probe_output.h"
 
 namespace dos = vyn::dos;
 
 namespace {
 
-uint16_t Length(const char* text) {
-  uint16_t n = 0;
-  while (text[n]) ++n;
-  return n;
-}
-
-void Put(const char* text) {
-  dos::WriteHandle(1, text, Length(text));
-}
-
-void PutHex(uint16_t value) {
-  char digits[4];
-  for (int i = 3; i >= 0; --i, value = static_cast<uint16_t>(value >> 4)) {
-    digits[i] = "0123456789ABCDEF"[value & 15];
-  }
-  dos::WriteHandle(1, digits, 4);
-}
+using vyn::dos_test::Put;
+using vyn::dos_test::PutHex;
 
 // "key=error NNNN" (the DOS error code) for a failure; "key=ok", or "key=NNNN" with the
 // value of a call that answers one, for a success.

@@ -10,6 +10,7 @@
 #include "platform/dos/far_pointer.h"
 #include "platform/dos/int21.h"
 #include "platform/dos/program.h"
+#include "probe_output.h"
 
 namespace dos = vyn::dos;
 
@@ -19,23 +20,8 @@ constexpr uint16_t kStampTime = (12 << 11) | (34 << 5) | 28;  // 12:34:56
 constexpr uint16_t kStampDate = (45 << 9) | (6 << 5) | 15;    // 2025-06-15
 constexpr uint16_t kFarBytes = 4096;
 
-uint16_t Length(const char* text) {
-  uint16_t n = 0;
-  while (text[n]) ++n;
-  return n;
-}
-
-void Put(const char* text) {
-  dos::WriteHandle(1, text, Length(text));
-}
-
-void PutHex(uint16_t value) {
-  char digits[4];
-  for (int i = 3; i >= 0; --i, value = static_cast<uint16_t>(value >> 4)) {
-    digits[i] = "0123456789ABCDEF"[value & 15];
-  }
-  dos::WriteHandle(1, digits, 4);
-}
+using vyn::dos_test::Put;
+using vyn::dos_test::PutHex;
 
 void Line(const char* key, const char* value) {
   Put(key);

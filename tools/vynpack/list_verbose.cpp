@@ -5,6 +5,7 @@
 
 #include "codec/block_encoder.h"
 #include "commands.h"
+#include "dos_stamp.h"
 #include "package_walker.h"
 #include "script/opcodes.h"
 
@@ -29,14 +30,6 @@ int Saved(uint64_t expanded, uint64_t stored) {
   return static_cast<int>((100 * (expanded - stored) + expanded / 2) / expanded);
 }
 
-std::string DateAndTime(DosDateTime stamp) {
-  const StampFields f = SplitStamp(stamp);
-  char text[32];
-  snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", f.year, f.month, f.day, f.hours,
-           f.minutes, f.seconds);
-  return text;
-}
-
 }  // namespace
 
 int RunListVerbose(const std::string& path) {
@@ -58,7 +51,7 @@ int RunListVerbose(const std::string& path) {
     }
     printf("%8llu  %-6s  %8llu  %3d%%  %s  %s\n", static_cast<unsigned long long>(expanded),
            MethodName(item).c_str(), static_cast<unsigned long long>(stored),
-           Saved(expanded, stored), DateAndTime(item.stamp).c_str(), item.operand.c_str());
+           Saved(expanded, stored), FormatStamp(item.stamp).c_str(), item.operand.c_str());
     all_expanded += expanded;
     all_stored += stored;
     ++files;

@@ -164,6 +164,7 @@ bool OpenForAppend(const std::string& dos_path, DosFile& file) {
 bool OpenInput(const std::string& dos_path, int& fd) {
   ResolvedPath path;
   if (!ResolveDosPath(dos_path.c_str(), path)) return false;
+  if (path.device != Device::kNone && !DeviceDirectoryExists(path)) return false;
   if (path.device == Device::kConsole) return true;
   const char* host = path.device == Device::kNull ? "/dev/null" : path.host.c_str();
   struct stat info;

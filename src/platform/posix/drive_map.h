@@ -41,6 +41,9 @@ struct ResolvedPath {
 // False for an empty path or a drive that does not exist.
 bool ResolveDosPath(const char* dos_path, ResolvedPath& out);
 
+// CON and NUL exist inside every existing directory, and nowhere else: X\NUL needs X.
+bool DeviceDirectoryExists(const ResolvedPath& path);
+
 // Makes `dos_path` (which must be an existing directory) the current directory of its drive.
 bool ChangeDirectory(const char* dos_path);
 

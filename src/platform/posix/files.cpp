@@ -26,11 +26,6 @@ std::string ParentOf(const ResolvedPath& path) {
   return slash == 0 ? "/" : host.substr(0, slash);
 }
 
-// CON and NUL exist inside every existing directory, and nowhere else: X\NUL needs X.
-bool DeviceDirectoryExists(const ResolvedPath& path) {
-  struct stat info;
-  return stat(ParentOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 // Only regular files are truncated and stamped; /dev/null and other devices are left alone.
 bool IsRegularFile(int fd) {
@@ -39,6 +34,11 @@ bool IsRegularFile(int fd) {
 }
 
 }  // namespace
+
+bool DeviceDirectoryExists(const ResolvedPath& path) {
+  struct stat info;
+  return stat(ParentOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 bool CreateFile(const char* dos_path, DosFile& file) {
   file = DosFile{};
