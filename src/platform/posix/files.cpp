@@ -26,7 +26,6 @@ std::string ParentOf(const ResolvedPath& path) {
   return slash == 0 ? "/" : host.substr(0, slash);
 }
 
-
 // Only regular files are truncated and stamped; /dev/null and other devices are left alone.
 bool IsRegularFile(int fd) {
   struct stat info;
