@@ -13,6 +13,7 @@
 
 #include "installer_fixture.h"
 #include "installer_run.h"
+#include "seal_fixture.h"
 #include "startup/messages.h"
 
 namespace vyn::testing {
@@ -21,18 +22,7 @@ namespace {
 // The built stub with its seal record filled in for `package`, then the package.
 std::string SealedInstaller(const std::vector<uint8_t>& package) {
   std::string stub = ReadFileBytes(VYN_SETUP_PATH);
-  const std::string marker(reinterpret_cast<const char*>(startup::kSealMarker),
-                           startup::kSealMarkerSize);
-  const size_t at = stub.find(marker);
-  EXPECT_NE(at, std::string::npos) << "the stub has no seal record";
-  EXPECT_EQ(stub.find(marker, at + 1), std::string::npos) << "two seal records";
-  auto put = [&](size_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i) stub[at + offset + i] = static_cast<char>(value >> (8 * i));
-  };
-  put(startup::kSealStateOffset, startup::kSealSealed);
-  put(startup::kSealLengthOffset, static_cast<uint32_t>(package.size()));
-  put(startup::kSealLengthOffset + 4, 0);
-  put(startup::kSealChecksumOffset, startup::Crc32(0, package.data(), package.size()));
+  EXPECT_TRUE(SealStub(stub, package)) << "the stub has no single seal record";
   return stub + std::string(package.begin(), package.end());
 }
 

@@ -10,6 +10,7 @@
 
 #include "dos_text.h"
 #include "dosbox_run.h"
+#include "host_tree.h"
 #include "installer_run.h"
 
 namespace vyn::testing {
@@ -51,17 +52,6 @@ class DemoTest : public ::testing::Test {
   }
 };
 
-std::map<std::string, std::string> FilesBelow(const std::string& root) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) {
-      files[fs::relative(entry.path(), root).generic_string()] =
-          ReadFileBytes(entry.path().string());
-    }
-  }
-  return files;
-}
-
 TEST_F(DemoTest, InstallsTheSameOnDosAsOnLinux) {
   const std::string answers = "y\ny";  // go on, keep \DEMO\, install the manual
   const RunResult linux_run = RunLinux({}, answers);
@@ -74,7 +64,7 @@ TEST_F(DemoTest, InstallsTheSameOnDosAsOnLinux) {
   EXPECT_EQ(dos_run.out, WithDosLineEnds(shown));
   EXPECT_EQ(dos_run.err, "");
   EXPECT_EQ(dos_run.exit_code, 0);
-  const auto installed = FilesBelow(dir / "work");
+  const auto installed = TreeBelow(dir / "work").files;
   EXPECT_EQ(installed.size(), 3u);
   EXPECT_EQ(dos_run.files, installed);
 }

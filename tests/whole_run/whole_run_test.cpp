@@ -11,8 +11,9 @@
 
 #include "dos_text.h"
 #include "dosbox_run.h"
+#include "host_tree.h"
 #include "installer_run.h"
-#include "startup/seal.h"
+#include "seal_fixture.h"
 #include "whole_run_cases.h"
 
 #ifndef VYN_DOS_STUB_PATH
@@ -28,18 +29,7 @@ namespace fs = std::filesystem;
 std::string Installer(const std::string& stub_path, const WholeRunCase& c) {
   std::string stub = ReadFileBytes(stub_path);
   const std::vector<uint8_t> package = c.package().bytes;
-  if (c.sealed) {
-    const std::string marker(reinterpret_cast<const char*>(startup::kSealMarker),
-                             startup::kSealMarkerSize);
-    const size_t at = stub.find(marker);
-    if (at == std::string::npos) ADD_FAILURE() << "the stub has no seal record";
-    auto put = [&](size_t offset, uint32_t value) {
-      for (int i = 0; i < 4; ++i) stub[at + offset + i] = static_cast<char>(value >> (8 * i));
-    };
-    put(startup::kSealStateOffset, startup::kSealSealed);
-    put(startup::kSealLengthOffset, static_cast<uint32_t>(package.size()));
-    put(startup::kSealChecksumOffset, startup::Crc32(0, package.data(), package.size()));
-  }
+  if (c.sealed && !SealStub(stub, package)) ADD_FAILURE() << "the stub has no single seal record";
   std::string installer = stub + std::string(package.begin(), package.end()) + c.append;
   if (c.flip >= 0) installer[stub.size() + static_cast<size_t>(c.flip)] ^= 0x10;
   installer.resize(installer.size() - c.cut);
@@ -75,22 +65,6 @@ std::set<std::string> ExpectedFolders(const WholeRunCase& c,
     }
   }
   return folders;
-}
-
-struct Tree {
-  std::map<std::string, std::string> files;
-  std::set<std::string> folders;
-};
-
-Tree TreeBelow(const std::string& root) {
-  Tree tree;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(entry.path(), root).generic_string();
-    if (entry.is_symlink()) continue;
-    if (entry.is_directory()) tree.folders.insert(name);
-    if (entry.is_regular_file()) tree.files[name] = ReadFileBytes(entry.path().string());
-  }
-  return tree;
 }
 
 // "$C" in a value stands for C:'s host folder.
