@@ -15,7 +15,6 @@ void InitConsole();
 
 // %-format prints; no line end is added.
 void Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void PrintError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void VPrintError(const char* format, va_list args);
 // One of the installer's own texts, shown as a format without conversions would be: its
 // line ends are the installer's (CR LF on DOS), a % is just a character.

@@ -78,13 +78,6 @@ void Print(const char* format, ...) {
   va_end(args);
 }
 
-void PrintError(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  VPrintTo(kError, format, args);
-  va_end(args);
-}
-
 void PrintText(const char* text) {
   HandleSink h{{WriteToHandle}, kOutput, 0, {}};
   WriteToHandle(h.sink, text, strlen(text), true);

@@ -167,13 +167,6 @@ void Print(const char* format, ...) {
   va_end(args);
 }
 
-void PrintError(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  VPrintTo(STDERR_FILENO, false, format, args);
-  va_end(args);
-}
-
 void PrintText(const char* text) {
   ConsoleWrite(text, strlen(text));
 }
