@@ -6,7 +6,6 @@
 //   bit_split FILE...
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -59,19 +58,9 @@ void SplitBlock(EncoderState& state, const uint8_t* data, uint32_t length, Split
   std::vector<uint8_t> out;
   ItemStream s;
   StartItems(s, 3, out);
-  bool dumped = false;
   std::vector<uint32_t> la(kSymbols), lf(kSymbols), d(kSymbols), l(kSymbols);
   for (const LzItem item : items) {
     const bool adaptive = s.length.model.adaptive != 0;
-    if (!adaptive && !dumped && getenv("DUMP")) {
-      dumped = true;
-      const FrequencyModel& m = s.length.model;
-      std::printf("block %llu freeze: total %u top:", (unsigned long long)split.blocks, 0u);
-      unsigned t = 0;
-      for (int i = 0; i < kSymbols; ++i) t += m.freq[i];
-      for (int i = 0; i < 6; ++i) std::printf(" %u:%.3f(%ub)", m.symbol_at[i], m.freq[i] / double(t), s.length.code_length[m.symbol_at[i]]);
-      std::printf("\n");
-    }
     Stream& ls = adaptive ? split.length_adaptive : split.length_frozen;
     auto& lc = adaptive ? la : lf;
     if (IsLiteral(item)) {
@@ -86,14 +75,6 @@ void SplitBlock(EncoderState& state, const uint8_t* data, uint32_t length, Split
     split.low_bits += 8;
   }
   FinishItems(s);
-  if (getenv("DUMP")) {
-    uint64_t n = 0; for (auto c : lf) n += c;
-    std::vector<int> idx(kSymbols); for (int i = 0; i < kSymbols; ++i) idx[i] = i;
-    std::sort(idx.begin(), idx.end(), [&](int a, int b) { return lf[a] > lf[b]; });
-    std::printf("  post-freeze %llu:", (unsigned long long)n);
-    for (int i = 0; i < 6 && n; ++i) std::printf(" %d:%.3f(%ub)", idx[i], lf[idx[i]] / double(n), s.length.code_length[idx[i]]);
-    std::printf("\n");
-  }
   split.length_adaptive.ideal += Entropy(la);
   split.length_frozen.ideal += Entropy(lf);
   split.distance.ideal += Entropy(d);
@@ -104,8 +85,9 @@ void SplitBlock(EncoderState& state, const uint8_t* data, uint32_t length, Split
 
 void Print(const char* name, const Stream& s) {
   std::printf("  %-16s %9.0f bytes %8llu symbols %6.3f bits each, order-0 %9.0f (x%.3f)\n", name,
-              s.bits / 8, static_cast<unsigned long long>(s.count), s.count ? s.bits / static_cast<double>(s.count) : 0,
-              s.ideal / 8, s.ideal > 0 ? s.bits / s.ideal : 0);
+              s.bits / 8, static_cast<unsigned long long>(s.count),
+              s.count ? s.bits / static_cast<double>(s.count) : 0, s.ideal / 8,
+              s.ideal > 0 ? s.bits / s.ideal : 0);
 }
 
 }  // namespace
