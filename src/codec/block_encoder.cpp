@@ -15,11 +15,29 @@ namespace vyn::codec {
 namespace {
 
 constexpr HashParseSettings kFastSettings{4, 32};
-constexpr OptimalSettings kDefaultSettings{{512, 258}, 3, 256, false, 128, 3};
-constexpr OptimalSettings kMaxSettings{{2048, 258}, 10, 32, true, 64, 4};
+constexpr OptimalSettings kDefaultSettings{{512, 258}, 3, 256, 0, 128, 32, 3};
+// Below the max level, the chain steps of a binary block's search that keep the longest
+// match of every distance high byte.
+constexpr uint32_t kSpreadSteps = 64;
+constexpr OptimalSettings kMaxSettings{{2048, 258}, 10, 32, 2048, 64, 128, 4};
 
 // Method 3's matches are at most as long as any method's, so its parse suits them all.
 constexpr int kWidestMethod = 3;
+
+// Text bytes: the printable ones and tab, line feed and carriage return.
+bool IsTextByte(uint8_t byte) {
+  return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+// True for a block of which at least nine bytes in ten are text. Below the max level only
+// other blocks get candidates at every distance high byte: in binary data matches are
+// short and the distance code is a large part of their price, while in text the nearest
+// candidates of each length do nearly as well, in half the time.
+bool MostlyText(const uint8_t* data, uint32_t length) {
+  uint32_t text = 0;
+  for (uint32_t i = 0; i < length; ++i) text += IsTextByte(data[i]) ? 1u : 0u;
+  return text * 10 >= length * 9;
+}
 
 }  // namespace
 
@@ -29,10 +47,12 @@ std::span<const LzItem> ParseBlock(EncoderState& state, const uint8_t* data, uin
     case EncodeLevel::kFast:
       ParseGreedy(state.finder, data, length, method, kFastSettings, state.items);
       break;
-    case EncodeLevel::kDefault:
-      ParseOptimal(state.finder, state.optimal, data, length, method, kDefaultSettings,
-                   state.items);
+    case EncodeLevel::kDefault: {
+      OptimalSettings settings = kDefaultSettings;
+      if (!MostlyText(data, length)) settings.spread = kSpreadSteps;
+      ParseOptimal(state.finder, state.optimal, data, length, method, settings, state.items);
       break;
+    }
     case EncodeLevel::kMax:
       ParseOptimal(state.finder, state.optimal, data, length, method, kMaxSettings, state.items);
       break;

@@ -119,7 +119,7 @@ unsigned FindCandidates(const MatchFinder& f, const SearchWindow& w, uint32_t po
 }
 
 unsigned FindSpreadCandidates(const MatchFinder& f, const SearchWindow& w, uint32_t pos,
-                              Match* out) {
+                              uint32_t spread_steps, Match* out) {
   unsigned count = 0;
   const Match short_match = FindShort(f, w, pos);
   if (short_match.length != 0) out[count++] = short_match;
@@ -127,6 +127,8 @@ unsigned FindSpreadCandidates(const MatchFinder& f, const SearchWindow& w, uint3
   if (limit < 3) return count;
   uint16_t longest[kBlockSize / 256] = {};  // by high byte; 0 while none is found
   uint16_t nearest[kBlockSize / 256];
+  uint8_t found[kBlockSize / 256];  // the high bytes with a match, in the order found
+  unsigned found_count = 0;
   const uint8_t* here = w.data + pos;
   uint32_t link = f.head3[Hash3(here)];
   unsigned best_length = 0;
@@ -136,10 +138,12 @@ unsigned FindSpreadCandidates(const MatchFinder& f, const SearchWindow& w, uint3
     const uint32_t distance = pos - candidate;
     if (distance < kMinDistance) continue;
     const unsigned high = distance >> 8;
-    const unsigned known = longest[high] < 3 ? 2 : longest[high];
+    unsigned known = longest[high] < 3 ? 2 : longest[high];
+    if (step >= spread_steps) known = std::max(known, best_length);
     if (known >= limit || here[known] != w.data[candidate + known]) continue;
     const unsigned n = MatchLength(here, w.data + candidate, limit);
     if (n <= known || n < 3) continue;
+    if (longest[high] == 0) found[found_count++] = static_cast<uint8_t>(high);
     longest[high] = static_cast<uint16_t>(n);
     nearest[high] = static_cast<uint16_t>(distance);
     best_length = std::max(best_length, n);
@@ -147,10 +151,13 @@ unsigned FindSpreadCandidates(const MatchFinder& f, const SearchWindow& w, uint3
   }
   if (best_length == 0) return count;
   const unsigned first = count;
-  for (unsigned h = 0; h < kBlockSize / 256; ++h) {
-    if (longest[h] != 0) out[count++] = Match{longest[h], nearest[h]};
+  for (unsigned k = 0; k < found_count; ++k) {
+    const unsigned h = found[k];
+    out[count++] = Match{longest[h], nearest[h]};
   }
-  std::sort(out + first, out + count, [](Match a, Match b) { return a.length < b.length; });
+  std::sort(out + first, out + count, [](Match a, Match b) {
+    return a.length != b.length ? a.length < b.length : a.distance < b.distance;
+  });
   return count;
 }
 

@@ -53,11 +53,12 @@ unsigned FindCandidates(const MatchFinder& finder, const SearchWindow& window, u
 
 // For every distance high byte in reach, the longest match at `pos` with that high byte
 // (the nearest among equals), in increasing length; then, first, a length-2 match if one
-// is in reach. Looks at `depth` chain steps. Returns the count written to `out`, which
-// must hold kMaxSpreadCandidates.
+// is in reach. Looks at `depth` chain steps; after the first `spread_steps` of them, only
+// at matches longer than every one found. Returns the count written to `out`, which must
+// hold kMaxSpreadCandidates.
 inline constexpr unsigned kMaxSpreadCandidates = kBlockSize / 256 + 1;
 unsigned FindSpreadCandidates(const MatchFinder& finder, const SearchWindow& window, uint32_t pos,
-                              Match* out);
+                              uint32_t spread_steps, Match* out);
 
 // Number of equal bytes at a and b, up to `limit`.
 unsigned MatchLength(const uint8_t* a, const uint8_t* b, unsigned limit);

@@ -21,14 +21,30 @@ void RecordPaths(ModelEncoder& coder, uint16_t node, uint32_t path, uint8_t dept
   RecordPaths(coder, RightChild(coder.model)[node], path | (1u << depth), next);
 }
 
+// The depths under a range of `count` positions whose counts are all equal: the split is
+// the one RangeCosts finds, worked out from the count alone. A range of counts 1 has half
+// its sum rounded down on the left, one of larger counts half rounded up.
+void EqualRangeCosts(const FrequencyModel& model, unsigned first, unsigned count, bool ones,
+                     uint8_t depth, uint8_t costs[kSymbols]) {
+  if (count == 1) {
+    costs[model.symbol_at[first]] = depth;
+    return;
+  }
+  const unsigned left = ones ? count / 2 : (count + 1) / 2;
+  const auto next = static_cast<uint8_t>(depth + 1);
+  EqualRangeCosts(model, first, left, ones, next, costs);
+  EqualRangeCosts(model, first + left, count - left, ones, next, costs);
+}
+
 // The depth of every leaf under the range of `count` positions from `first`, split as the
 // decoder's halving search splits it; `prefix[i]` is the sum of the counts before position
 // i. The split is the first position whose running sum from `first` reaches half the
 // range's sum; the counts never increase, so it lies before the range's last position.
 void RangeCosts(const FrequencyModel& model, const uint32_t* prefix, unsigned first, unsigned count,
                 uint8_t depth, uint8_t costs[kSymbols]) {
-  if (count == 1) {
-    costs[model.symbol_at[first]] = depth;
+  const uint16_t last_count = model.freq[first + count - 1];
+  if (model.freq[first] == last_count) {
+    EqualRangeCosts(model, first, count, last_count == 1, depth, costs);
     return;
   }
   const uint32_t half = (prefix[first + count] - prefix[first]) >> 1;

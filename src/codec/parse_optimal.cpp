@@ -19,8 +19,7 @@ namespace {
 
 constexpr unsigned kDenseLengths = 64;  // longer candidates are priced at their full length only
 constexpr uint32_t kUnreached = std::numeric_limits<uint32_t>::max();
-constexpr uint16_t kCostScale = 16;   // prices are in sixteenths of a bit
-constexpr uint32_t kLookAhead = 128;  // bytes priced behind a stretch before it is decided
+constexpr uint16_t kCostScale = 16;  // prices are in sixteenths of a bit
 // Added to the exact price of a literal, in sixteenths of a bit, by the successive parses
 // decided a stretch at a time. A lean towards literals can pay in the frozen part of a block,
 // where the length model's tree gives the literal marker one bit only once its count holds
@@ -50,7 +49,7 @@ void UpdatePrices(OptimalScratch& s, bool first) {
 
 // Collects the candidates of every position. Inside a match of the nice length or more the
 // chains are not searched again; such positions keep the rest of that match.
-void CollectCandidates(MatchFinder& f, OptimalScratch& s, const SearchWindow& w, bool spread) {
+void CollectCandidates(MatchFinder& f, OptimalScratch& s, const SearchWindow& w, uint32_t spread) {
   ResetMatchFinder(f);
   s.candidates.clear();
   s.first.assign(w.length + 1, 0);
@@ -64,8 +63,8 @@ void CollectCandidates(MatchFinder& f, OptimalScratch& s, const SearchWindow& w,
         s.candidates.push_back(carried);
       }
     } else {
-      const unsigned n =
-          spread ? FindSpreadCandidates(f, w, pos, found) : FindCandidates(f, w, pos, found);
+      const unsigned n = spread ? FindSpreadCandidates(f, w, pos, spread, found)
+                                : FindCandidates(f, w, pos, found);
       s.candidates.insert(s.candidates.end(), found, found + n);
       carried = (n > 0 && found[n - 1].length >= w.nice) ? found[n - 1] : Match{};
     }
@@ -158,7 +157,7 @@ void ParseCommitted(OptimalScratch& s, const uint8_t* data, uint32_t length, int
     StreamCosts(stream, bits);
     ScaleCosts(bits, now);
     for (uint16_t& price : now.literal) price = static_cast<uint16_t>(std::max(0, price + lean));
-    const uint32_t to = std::min(length, from + stretch + kLookAhead);
+    const uint32_t to = std::min(length, from + stretch + settings.look_ahead);
     FindCheapest(s, data, from, to, from + stretch, &now, settings.segment);
     const uint32_t commit = to == length ? length : from + stretch;
     for (const LzItem item : s.trial) {

@@ -25,11 +25,12 @@ void ParseLazy(MatchFinder& finder, const uint8_t* data, uint32_t length, int me
 
 struct OptimalSettings {
   HashParseSettings search;
-  int passes;        // rounds of pricing with the costs that the previous parse left
-  uint32_t segment;  // bytes priced with one cost table
-  bool spread;       // candidates at every distance high byte, not just the nearest
-  uint32_t stretch;  // bytes decided per step of the final parses priced with the models' state
-  int leans;         // how many of those parses, each leaning differently towards literals
+  int passes;           // rounds of pricing with the costs that the previous parse left
+  uint32_t segment;     // bytes priced with one cost table
+  uint32_t spread;      // chain steps giving candidates at every distance high byte (0: none)
+  uint32_t stretch;     // bytes decided per step of the final parses priced with the models' state
+  uint32_t look_ahead;  // bytes priced behind a stretch before it is decided
+  int leans;            // how many of those parses, each leaning differently towards literals
 };
 
 // The optimal parser's arrays, kept from block to block.

@@ -60,7 +60,7 @@ TEST_P(SpreadCandidates, EachHighByteBringsItsLongestMatch) {
   ResetMatchFinder(*finder);
   Match found[kMaxSpreadCandidates];
   for (uint32_t pos = 0; pos < length; ++pos) {
-    const unsigned n = FindSpreadCandidates(*finder, w, pos, found);
+    const unsigned n = FindSpreadCandidates(*finder, w, pos, kBlockSize, found);
     const uint32_t limit = std::min(c.max_match, length - pos);
     // The longest match of every high byte, from every earlier position.
     std::vector<unsigned> longest(kBlockSize / 256, 0);
@@ -96,6 +96,38 @@ TEST_P(SpreadCandidates, EachHighByteBringsItsLongestMatch) {
     for (unsigned h = 0; h < longest.size(); ++h) {
       if (stopped && reported[h] == 0) continue;
       ASSERT_EQ(reported[h], longest[h]) << c.name << " at " << pos << ", high byte " << h;
+    }
+    InsertPosition(*finder, w, pos);
+  }
+}
+
+// With the spread cut short, the walk still finds the longest match that the full spread
+// finds, and what it reports is a subset of the full spread's high bytes, each no longer.
+TEST_P(SpreadCandidates, ShortSpreadKeepsTheLongestMatch) {
+  const SpreadCase& c = GetParam();
+  const auto length = static_cast<uint32_t>(c.bytes.size());
+  const SearchWindow w{c.bytes.data(), length, c.max_match, kBlockSize, c.max_match};
+  auto finder = std::make_unique<MatchFinder>();
+  ResetMatchFinder(*finder);
+  Match full[kMaxSpreadCandidates], shortened[kMaxSpreadCandidates];
+  for (uint32_t pos = 0; pos < length; ++pos) {
+    const unsigned n = FindSpreadCandidates(*finder, w, pos, kBlockSize, full);
+    const unsigned k = FindSpreadCandidates(*finder, w, pos, 2, shortened);
+    ASSERT_EQ(n == 0, k == 0) << c.name << " at " << pos;
+    if (n != 0) {
+      ASSERT_EQ(shortened[k - 1].length, full[n - 1].length) << c.name << " at " << pos;
+    }
+    std::vector<unsigned> longest(kBlockSize / 256, 0);
+    for (unsigned i = 0; i < n; ++i) {
+      if (full[i].length > kMinMatch) longest[full[i].distance >> 8] = full[i].length;
+    }
+    for (unsigned i = 0; i < k; ++i) {
+      const Match m = shortened[i];
+      if (m.length == kMinMatch) continue;
+      ASSERT_LE(m.length, longest[m.distance >> 8]) << c.name << " at " << pos;
+      ASSERT_GE(MatchLength(c.bytes.data() + pos, c.bytes.data() + pos - m.distance, m.length),
+                m.length)
+          << c.name << " at " << pos;
     }
     InsertPosition(*finder, w, pos);
   }
