@@ -2,6 +2,7 @@
 # the tools, the benchmark and the tests; the installer never links it.
 add_library(vyn_encoder STATIC
   ${CMAKE_CURRENT_LIST_DIR}/block_encoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/freeze_bias.cpp
   ${CMAKE_CURRENT_LIST_DIR}/item_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/match_finder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_encoder.cpp

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 
+#include "codec/freeze_bias.h"
 #include "codec/item_writer.h"
 #include "codec/parsers.h"
 
@@ -26,6 +27,9 @@ constexpr uint16_t kCostScale = 16;  // prices are in sixteenths of a bit
 // half of the total.
 constexpr int kLiteralLeans[] = {0, -16, -32, 16};
 constexpr int kMaxLeans = static_cast<int>(std::size(kLiteralLeans));
+// The scales of the freeze bias in the successive parses shaped towards the frozen part.
+constexpr int kShapeScales[] = {4, 8, 2};
+constexpr int kMaxShapes = static_cast<int>(std::size(kShapeScales));
 
 // Folds the costs of the latest parse into the prices: the first time they are taken as
 // they are, later they are averaged with the prices so far, which damps the swing between
@@ -143,11 +147,32 @@ void FindCheapest(OptimalScratch& s, const uint8_t* data, uint32_t from, uint32_
   std::reverse(s.trial.begin(), s.trial.end());
 }
 
+// How a parse decided a stretch at a time leans from the exact prices: `lean` on every
+// literal, and while the length model counts, `scale` times the freeze bias of `use` (none
+// when `use` is null).
+struct Lean {
+  int literal;
+  const FrozenUse* use;
+  int scale;
+};
+
+void AddLean(const ItemStream& stream, Lean lean, CostTable& now) {
+  int bias[kSymbols] = {};
+  if (lean.use != nullptr && stream.method >= 2 && stream.length.model.adaptive) {
+    FreezeBias(stream.length.model, *lean.use, lean.scale, bias);
+  }
+  const auto add = [](uint16_t& price, int amount) {
+    price = static_cast<uint16_t>(std::max(0, price + amount));
+  };
+  for (uint16_t& price : now.literal) add(price, lean.literal + bias[kLiteralSymbol]);
+  for (unsigned i = 0; i < kLiteralSymbol; ++i) add(now.length[i], bias[i]);
+}
+
 // A parse decided a stretch at a time: each stretch is priced with the models exactly as
 // the decoder will hold them where it starts (the items before it already written), with
 // the averaged prices of the earlier passes for the look-ahead behind it.
 void ParseCommitted(OptimalScratch& s, const uint8_t* data, uint32_t length, int method,
-                    OptimalSettings settings, int lean, std::vector<LzItem>& items) {
+                    OptimalSettings settings, Lean lean, std::vector<LzItem>& items) {
   const uint32_t stretch = settings.stretch;
   ItemStream stream;
   StartItems(stream, method, s.block);
@@ -156,7 +181,7 @@ void ParseCommitted(OptimalScratch& s, const uint8_t* data, uint32_t length, int
   for (uint32_t from = 0; from < length;) {
     StreamCosts(stream, bits);
     ScaleCosts(bits, now);
-    for (uint16_t& price : now.literal) price = static_cast<uint16_t>(std::max(0, price + lean));
+    AddLean(stream, lean, now);
     const uint32_t to = std::min(length, from + stretch + settings.look_ahead);
     FindCheapest(s, data, from, to, from + stretch, &now, settings.segment);
     const uint32_t commit = to == length ? length : from + stretch;
@@ -191,14 +216,20 @@ void ParseOptimal(MatchFinder& f, OptimalScratch& s, const uint8_t* data, uint32
       items.swap(s.trial);
     }
   }
-  const int leans = settings.stretch == 0 ? 0 : std::min(settings.leans, kMaxLeans);
-  for (int k = 0; k < leans; ++k) {
-    ParseCommitted(s, data, length, method, settings, kLiteralLeans[k], s.committed);
+  if (settings.stretch == 0) return;
+  const auto try_lean = [&](Lean lean) {
+    ParseCommitted(s, data, length, method, settings, lean, s.committed);
     if (s.block.size() < best) {
       best = s.block.size();
       items.swap(s.committed);
     }
-  }
+  };
+  const int leans = std::min(settings.leans, kMaxLeans);
+  for (int k = 0; k < leans; ++k) try_lean({kLiteralLeans[k], nullptr, 0});
+  if (method < 2) return;
+  CountFrozenUse(items, s.frozen_use);
+  const int shapes = std::min(settings.shapes, kMaxShapes);
+  for (int k = 0; k < shapes; ++k) try_lean({0, &s.frozen_use, kShapeScales[k]});
 }
 
 }  // namespace vyn::codec

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "codec/freeze_bias.h"
 #include "codec/item_writer.h"
 #include "codec/lz_item.h"
 #include "codec/match_finder.h"
@@ -31,6 +32,7 @@ struct OptimalSettings {
   uint32_t stretch;     // bytes decided per step of the final parses priced with the models' state
   uint32_t look_ahead;  // bytes priced behind a stretch before it is decided
   int leans;            // how many of those parses, each leaning differently towards literals
+  int shapes;           // and how many more (methods 2 and 3), each leaning towards the frozen part
 };
 
 // The optimal parser's arrays, kept from block to block.
@@ -44,6 +46,7 @@ struct OptimalScratch {
   std::vector<LzItem> trial;
   std::vector<LzItem> committed;  // the parse decided a stretch at a time
   std::vector<uint8_t> block;
+  FrozenUse frozen_use;  // of the best parse before the shaped ones
 };
 
 // Starts from a greedy parse, then repeatedly finds the cheapest parse under the costs that

@@ -1,6 +1,7 @@
 # Encoder tests: bit-level output and example blocks, round trips through BlockDecoder.
 add_executable(encoder_tests
   ${CMAKE_CURRENT_LIST_DIR}/encoder_format_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/encoder_freeze_bias_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/encoder_inputs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/encoder_match_finder_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/encoder_round_trip_test.cpp
