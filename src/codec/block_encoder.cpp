@@ -15,11 +15,11 @@ namespace vyn::codec {
 namespace {
 
 constexpr HashParseSettings kFastSettings{4, 32};
-constexpr OptimalSettings kDefaultSettings{{512, 258}, 3, 256, 0, 128, 32, 3, 1};
+constexpr OptimalSettings kDefaultSettings{{512, 258}, 4, 3, 256, 0, 128, 32, 3, 1};
 // Below the max level, the chain steps of a binary block's search that keep the longest
 // match of every distance high byte.
 constexpr uint32_t kSpreadSteps = 64;
-constexpr OptimalSettings kMaxSettings{{2048, 258}, 10, 32, 2048, 64, 128, 4, 3};
+constexpr OptimalSettings kMaxSettings{{2048, 258}, 10, 1, 32, 2048, 64, 128, 4, 3};
 
 // Method 3's matches are at most as long as any method's, so its parse suits them all.
 constexpr int kWidestMethod = 3;

@@ -32,16 +32,18 @@ constexpr int kShapeScales[] = {4, 8, 2};
 constexpr int kMaxShapes = static_cast<int>(std::size(kShapeScales));
 
 // Folds the costs of the latest parse into the prices: the first time they are taken as
-// they are, later they are averaged with the prices so far, which damps the swing between
-// parses that each price themselves into the other's costs.
-void UpdatePrices(OptimalScratch& s, bool first) {
+// they are, later they are averaged with the prices so far, the costs weighing `newer`
+// times as much, which damps the swing between parses that each price themselves into the
+// other's costs.
+void UpdatePrices(OptimalScratch& s, bool first, unsigned newer) {
   s.prices.resize(s.tables.size());
   for (size_t k = 0; k < s.tables.size(); ++k) {
     const CostTable& t = s.tables[k];
     CostTable& p = s.prices[k];
     const auto fold = [&](uint16_t& price, uint16_t bits) {
       const unsigned now = bits * kCostScale;
-      price = static_cast<uint16_t>(first ? now : (price + now + 1) / 2);
+      const unsigned weight = newer + 1;
+      price = static_cast<uint16_t>(first ? now : (price + newer * now + weight / 2) / weight);
     };
     for (unsigned i = 0; i < 256; ++i) {
       fold(p.literal[i], t.literal[i]);
@@ -201,7 +203,7 @@ void ParseOptimal(MatchFinder& f, OptimalScratch& s, const uint8_t* data, uint32
                   int method, OptimalSettings settings, std::vector<LzItem>& items) {
   ParseGreedy(f, data, length, method, settings.search, items);
   EncodeItemsTraced(items, method, s.block, settings.segment, length, s.tables);
-  UpdatePrices(s, true);
+  UpdatePrices(s, true, settings.newer);
   size_t best = s.block.size();
   const SearchWindow w{data, length, MaxMatch(method), settings.search.depth, settings.search.nice};
   CollectCandidates(f, s, w, settings.spread);
@@ -210,7 +212,7 @@ void ParseOptimal(MatchFinder& f, OptimalScratch& s, const uint8_t* data, uint32
   for (int pass = 0; pass < settings.passes; ++pass) {
     FindCheapest(s, data, 0, length, 0, nullptr, settings.segment);
     EncodeItemsTraced(s.trial, method, s.block, settings.segment, length, s.tables);
-    UpdatePrices(s, false);
+    UpdatePrices(s, false, settings.newer);
     if (s.block.size() < best) {
       best = s.block.size();
       items.swap(s.trial);

@@ -27,6 +27,7 @@ void ParseLazy(MatchFinder& finder, const uint8_t* data, uint32_t length, int me
 struct OptimalSettings {
   HashParseSettings search;
   int passes;           // rounds of pricing with the costs that the previous parse left
+  unsigned newer;       // weight of those costs against the prices before them
   uint32_t segment;     // bytes priced with one cost table
   uint32_t spread;      // chain steps giving candidates at every distance high byte (0: none)
   uint32_t stretch;     // bytes decided per step of the final parses priced with the models' state
