@@ -15,11 +15,11 @@ namespace vyn::codec {
 namespace {
 
 constexpr HashParseSettings kFastSettings{4, 32};
-constexpr OptimalSettings kDefaultSettings{{512, 258}, 4, 3, 256, 0, 128, 32, 3, 1};
-// Below the max level, the chain steps of a binary block's search that keep the longest
-// match of every distance high byte.
-constexpr uint32_t kSpreadSteps = 64;
-constexpr OptimalSettings kMaxSettings{{2048, 258}, 10, 1, 32, 2048, 64, 128, 4, 3};
+constexpr OptimalSettings kDefaultSettings{{512, 258}, 4, 3, 256, {0, 0}, 128, 32, 3, 1};
+// Below the max level, the spread search of a binary block.
+constexpr SpreadLimits kBinarySpread{64, 8};
+constexpr OptimalSettings kMaxSettings{{2048, 258}, 10,  1, 32, {2048, kAllHighBytes},
+                                       64,          128, 4, 3};
 
 // Method 3's matches are at most as long as any method's, so its parse suits them all.
 constexpr int kWidestMethod = 3;
@@ -30,9 +30,10 @@ bool IsTextByte(uint8_t byte) {
 }
 
 // True for a block of which at least nine bytes in ten are text. Below the max level only
-// other blocks get candidates at every distance high byte: in binary data matches are
-// short and the distance code is a large part of their price, while in text the nearest
-// candidates of each length do nearly as well, in half the time.
+// other blocks get a spread search, candidates at the nearest distance high bytes besides
+// the longest match: in binary data matches are short and the distance code is a large
+// part of their price, while in text the nearest candidates of each length do nearly as
+// well, in half the time.
 bool MostlyText(const uint8_t* data, uint32_t length) {
   uint32_t text = 0;
   for (uint32_t i = 0; i < length; ++i) text += IsTextByte(data[i]) ? 1u : 0u;
@@ -49,7 +50,7 @@ std::span<const LzItem> ParseBlock(EncoderState& state, const uint8_t* data, uin
       break;
     case EncodeLevel::kDefault: {
       OptimalSettings settings = kDefaultSettings;
-      if (!MostlyText(data, length)) settings.spread = kSpreadSteps;
+      if (!MostlyText(data, length)) settings.spread = kBinarySpread;
       ParseOptimal(state.finder, state.optimal, data, length, method, settings, state.items);
       break;
     }

@@ -119,7 +119,7 @@ unsigned FindCandidates(const MatchFinder& f, const SearchWindow& w, uint32_t po
 }
 
 unsigned FindSpreadCandidates(const MatchFinder& f, const SearchWindow& w, uint32_t pos,
-                              uint32_t spread_steps, Match* out) {
+                              SpreadLimits limits, Match* out) {
   unsigned count = 0;
   const Match short_match = FindShort(f, w, pos);
   if (short_match.length != 0) out[count++] = short_match;
@@ -139,7 +139,7 @@ unsigned FindSpreadCandidates(const MatchFinder& f, const SearchWindow& w, uint3
     if (distance < kMinDistance) continue;
     const unsigned high = distance >> 8;
     unsigned known = longest[high] < 3 ? 2 : longest[high];
-    if (step >= spread_steps) known = std::max(known, best_length);
+    if (step >= limits.steps) known = std::max(known, best_length);
     if (known >= limit || here[known] != w.data[candidate + known]) continue;
     const unsigned n = MatchLength(here, w.data + candidate, limit);
     if (n <= known || n < 3) continue;
@@ -153,7 +153,9 @@ unsigned FindSpreadCandidates(const MatchFinder& f, const SearchWindow& w, uint3
   const unsigned first = count;
   for (unsigned k = 0; k < found_count; ++k) {
     const unsigned h = found[k];
-    out[count++] = Match{longest[h], nearest[h]};
+    if (k < limits.high_bytes || longest[h] == best_length) {
+      out[count++] = Match{longest[h], nearest[h]};
+    }
   }
   std::sort(out + first, out + count, [](Match a, Match b) {
     return a.length != b.length ? a.length < b.length : a.distance < b.distance;

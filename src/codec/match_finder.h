@@ -51,14 +51,22 @@ inline constexpr unsigned kMaxCandidates = 64;
 unsigned FindCandidates(const MatchFinder& finder, const SearchWindow& window, uint32_t pos,
                         Match* out);
 
+// How far a spread search goes: for `steps` chain steps it keeps the longest match of every
+// distance high byte, after them only matches longer than every one found; of the high
+// bytes it found, it reports the first `high_bytes` (the nearest) and the longest match's.
+struct SpreadLimits {
+  uint32_t steps;
+  unsigned high_bytes;
+};
+inline constexpr unsigned kAllHighBytes = kBlockSize / 256;
+
 // For every distance high byte in reach, the longest match at `pos` with that high byte
-// (the nearest among equals), in increasing length; then, first, a length-2 match if one
-// is in reach. Looks at `depth` chain steps; after the first `spread_steps` of them, only
-// at matches longer than every one found. Returns the count written to `out`, which must
-// hold kMaxSpreadCandidates.
+// (the nearest among equals), within `limits`, in increasing length; then, first, a
+// length-2 match if one is in reach. Looks at `depth` chain steps. Returns the count
+// written to `out`, which must hold kMaxSpreadCandidates.
 inline constexpr unsigned kMaxSpreadCandidates = kBlockSize / 256 + 1;
 unsigned FindSpreadCandidates(const MatchFinder& finder, const SearchWindow& window, uint32_t pos,
-                              uint32_t spread_steps, Match* out);
+                              SpreadLimits limits, Match* out);
 
 // Number of equal bytes at a and b, up to `limit`.
 unsigned MatchLength(const uint8_t* a, const uint8_t* b, unsigned limit);

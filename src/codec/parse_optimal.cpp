@@ -55,7 +55,8 @@ void UpdatePrices(OptimalScratch& s, bool first, unsigned newer) {
 
 // Collects the candidates of every position. Inside a match of the nice length or more the
 // chains are not searched again; such positions keep the rest of that match.
-void CollectCandidates(MatchFinder& f, OptimalScratch& s, const SearchWindow& w, uint32_t spread) {
+void CollectCandidates(MatchFinder& f, OptimalScratch& s, const SearchWindow& w,
+                       SpreadLimits spread) {
   ResetMatchFinder(f);
   s.candidates.clear();
   s.first.assign(w.length + 1, 0);
@@ -69,8 +70,8 @@ void CollectCandidates(MatchFinder& f, OptimalScratch& s, const SearchWindow& w,
         s.candidates.push_back(carried);
       }
     } else {
-      const unsigned n = spread ? FindSpreadCandidates(f, w, pos, spread, found)
-                                : FindCandidates(f, w, pos, found);
+      const unsigned n = spread.steps != 0 ? FindSpreadCandidates(f, w, pos, spread, found)
+                                           : FindCandidates(f, w, pos, found);
       s.candidates.insert(s.candidates.end(), found, found + n);
       carried = (n > 0 && found[n - 1].length >= w.nice) ? found[n - 1] : Match{};
     }

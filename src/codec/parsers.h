@@ -29,7 +29,7 @@ struct OptimalSettings {
   int passes;           // rounds of pricing with the costs that the previous parse left
   unsigned newer;       // weight of those costs against the prices before them
   uint32_t segment;     // bytes priced with one cost table
-  uint32_t spread;      // chain steps giving candidates at every distance high byte (0: none)
+  SpreadLimits spread;  // of the candidates at every distance high byte (no steps: none)
   uint32_t stretch;     // bytes decided per step of the final parses priced with the models' state
   uint32_t look_ahead;  // bytes priced behind a stretch before it is decided
   int leans;            // how many of those parses, each leaning differently towards literals

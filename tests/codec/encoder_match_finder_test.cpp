@@ -60,7 +60,7 @@ TEST_P(SpreadCandidates, EachHighByteBringsItsLongestMatch) {
   ResetMatchFinder(*finder);
   Match found[kMaxSpreadCandidates];
   for (uint32_t pos = 0; pos < length; ++pos) {
-    const unsigned n = FindSpreadCandidates(*finder, w, pos, kBlockSize, found);
+    const unsigned n = FindSpreadCandidates(*finder, w, pos, {kBlockSize, kAllHighBytes}, found);
     const uint32_t limit = std::min(c.max_match, length - pos);
     // The longest match of every high byte, from every earlier position.
     std::vector<unsigned> longest(kBlockSize / 256, 0);
@@ -111,8 +111,8 @@ TEST_P(SpreadCandidates, ShortSpreadKeepsTheLongestMatch) {
   ResetMatchFinder(*finder);
   Match full[kMaxSpreadCandidates], shortened[kMaxSpreadCandidates];
   for (uint32_t pos = 0; pos < length; ++pos) {
-    const unsigned n = FindSpreadCandidates(*finder, w, pos, kBlockSize, full);
-    const unsigned k = FindSpreadCandidates(*finder, w, pos, 2, shortened);
+    const unsigned n = FindSpreadCandidates(*finder, w, pos, {kBlockSize, kAllHighBytes}, full);
+    const unsigned k = FindSpreadCandidates(*finder, w, pos, {2, 3}, shortened);
     ASSERT_EQ(n == 0, k == 0) << c.name << " at " << pos;
     if (n != 0) {
       ASSERT_EQ(shortened[k - 1].length, full[n - 1].length) << c.name << " at " << pos;
