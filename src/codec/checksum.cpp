@@ -24,8 +24,22 @@ uint16_t ByteSteps(InputBytes data, uint16_t length) {
   return r;
 }
 
+// The slice tables in zero-filled memory, computed before main by a static object: that
+// costs less file space than 2 KB of stored tables, and before main no other thread can
+// be reading them. With one table there is nothing to compute (and Sliced is not used).
+template <unsigned Tables>
+struct SliceTables {
+  std::array<CrcTable, Tables> table;
+  SliceTables() { table = MakeSliceTables(); }
+};
+template <>
+struct SliceTables<1> {
+  [[maybe_unused]] static constexpr std::array<CrcTable, 1> table = {kCrcTable};
+};
+SliceTables<kBlockChecksumTables> g_slices;
+
 [[maybe_unused]] uint16_t Sliced(InputBytes data, uint16_t length) {
-  static constexpr auto kTables = MakeSliceTables();
+  const auto& kTables = g_slices.table;
   if (length < 2) return length == 0 ? 0 : data[0];
   const unsigned body = length - 2u;
   unsigned x = 0;  // the remainder of data[0, i) followed by two zero bytes
