@@ -11,6 +11,7 @@
 #include "codec/block_format.h"
 #include "codec/checksum.h"
 #include "extract/file_record.h"
+#include "mapping_guard.h"
 #include "script/opcodes.h"
 #include "startup/messages.h"
 #include "startup/package_start.h"
@@ -104,6 +105,7 @@ std::optional<WalkedPackage> WalkMappedFile(const std::string& path) {
   }
   close(fd);
   if (!bytes) return std::nullopt;
+  GuardMapping(path);
   WalkedPackage package = WalkPackage(std::move(*bytes));
   package.identity = {info.st_dev, info.st_ino};
   return package;

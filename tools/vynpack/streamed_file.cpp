@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "mapping_guard.h"
+
 namespace vyn::pack {
 namespace {
 
@@ -25,8 +27,12 @@ bool StreamedFile::Open(const std::string& path, std::string& error) {
   path_ = path;
   write_errno_ = 0;
   fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, kFileMode);
-  if (fd_ < 0) error = strerror(errno);
-  return fd_ >= 0;
+  if (fd_ < 0) {
+    error = strerror(errno);
+    return false;
+  }
+  SetPartialOutput(path_.c_str());
+  return true;
 }
 
 bool StreamedFile::Append(const void* bytes, size_t size) {
@@ -48,6 +54,7 @@ bool StreamedFile::Close(std::string& error) {
   const bool closed = close(fd_) == 0;
   const int close_errno = errno;
   fd_ = -1;
+  SetPartialOutput(nullptr);
   if (write_errno_ == 0 && closed) return true;
   error = strerror(write_errno_ != 0 ? write_errno_ : close_errno);
   unlink(path_.c_str());
