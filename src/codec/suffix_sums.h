@@ -93,24 +93,25 @@ inline constexpr unsigned kDeepestSearch = 39;
 static_assert(kDeepestSearch <= kPeekBits, "a search takes its bits from one peek");
 inline uint16_t SearchWithSums(SuffixSums& sums, WindowReader& r) {
   uint64_t bits = Peek(r);  // shifted on by one bit per step
-  unsigned used = 0;
-  unsigned lo = 0;
-  unsigned hi = kSymbols;
+  size_t lo = 0;
+  size_t hi = kSymbols;
   unsigned sum_lo = sums.after[0];
   unsigned sum_hi = 0;
-  unsigned node = 0;  // where the split of the range is remembered
+  size_t node = 0;  // where the split of the range is remembered
+  unsigned used = 0;
   do {
     const unsigned limit = (sum_lo + sum_hi + 1u) >> 1;
-    unsigned m = sums.guess[node];
-    unsigned sum_m = sums.after[m];
+    size_t m = sums.guess[node];
+    const uint16_t* at = sums.after + m;
+    unsigned sum_m = at[0];
     // after[m] <= limit < after[m - 1] in one unsigned comparison: below after[m] the
     // difference wraps round to a large value.
-    if (limit - sum_m >= sums.after[m - 1] - sum_m) {
-      m = FirstSumAtMost(sums, lo + 1, limit);
+    if (limit - sum_m >= at[-1] - sum_m) {
+      m = FirstSumAtMost(sums, static_cast<unsigned>(lo) + 1, limit);
       sums.guess[node] = static_cast<uint16_t>(m);
       sum_m = sums.after[m];
     }
-    const auto right = static_cast<unsigned>(bits & 1u);
+    const bool right = bits & 1u;
     bits >>= 1;
     ++used;
     lo = right ? m : lo;
@@ -118,7 +119,7 @@ inline uint16_t SearchWithSums(SuffixSums& sums, WindowReader& r) {
     hi = right ? hi : m;
     sum_hi = right ? sum_hi : sum_m;
     node = 2 * m + right;
-  } while (hi - lo > 1);
+  } while (hi > lo + 1);
   Consume(r, used);
   return static_cast<uint16_t>(lo);
 }
