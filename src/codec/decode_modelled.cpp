@@ -34,7 +34,7 @@ struct ModelSlot {
 };
 
 // The adaptive decode of DecodeSymbol: the search, then the count or the freeze.
-uint16_t DecodeAdaptiveFast(ModelSlot& slot, WindowReader& r) {
+[[gnu::noinline]] uint16_t DecodeAdaptiveFast(ModelSlot& slot, WindowReader& r) {
   FrequencyModel& model = *slot.model;
   const uint16_t position = SearchWithSums(slot.sums, r);
   const uint16_t symbol = model.symbol_at[position];
@@ -48,7 +48,7 @@ uint16_t DecodeAdaptiveFast(ModelSlot& slot, WindowReader& r) {
   return symbol;
 }
 
-inline uint16_t DecodeSymbolFast(ModelSlot& slot, WindowReader& r) {
+[[gnu::always_inline]] inline uint16_t DecodeSymbolFast(ModelSlot& slot, WindowReader& r) {
   if (!slot.model->adaptive) return DecodeFrozenFast(*slot.model, slot.table, r);
   return DecodeAdaptiveFast(slot, r);
 }

@@ -3,7 +3,8 @@
 // `distance` bytes (D = 3: x y z continues x y z x ...). From a distance of 8 on, whole
 // 8-byte words are moved, each read entirely before the end it is written to, and the
 // last word overlaps the one before it instead of a byte loop; a short match at such a
-// distance is two overlapping 4-byte moves. Shorter distances and counts go byte by byte.
+// distance is two overlapping 4-byte moves, or for 2 or 3 bytes a 2-byte move and its last
+// byte. Shorter distances, and a count of 1, go byte by byte.
 // Never writes past output[end + count).
 #pragma once
 
@@ -14,6 +15,7 @@ namespace vyn::codec {
 
 inline constexpr unsigned kCopyWord = 8;
 inline constexpr unsigned kCopyHalf = 4;
+inline constexpr unsigned kCopyPair = 2;
 
 inline void CopyMatch(uint8_t* output, unsigned end, unsigned distance, unsigned count) {
   uint8_t* to = output + end;
@@ -35,6 +37,13 @@ inline void CopyMatch(uint8_t* output, unsigned end, unsigned distance, unsigned
       std::memcpy(tail, from + count - kCopyHalf, kCopyHalf);
       std::memcpy(to, head, kCopyHalf);
       std::memcpy(to + count - kCopyHalf, tail, kCopyHalf);
+      return;
+    }
+    if (count >= kCopyPair) {
+      // two or three bytes, the source again wholly before the end: the last byte of
+      // three, or the second again of two
+      std::memcpy(to, from, kCopyPair);
+      to[count - 1] = from[count - 1];
       return;
     }
   } else if (distance == 1) {

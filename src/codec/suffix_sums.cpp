@@ -14,7 +14,7 @@ void RebuildSums(const FrequencyModel& model, SuffixSums& sums) {
 
 void InitSums(const FrequencyModel& model, SuffixSums& sums) {
   RebuildSums(model, sums);
-  for (auto& node : sums.guess) node[0] = node[1] = 1;
+  for (uint16_t& split : sums.guess) split = 1;
 }
 
 }  // namespace vyn::codec

@@ -6,8 +6,8 @@
 //   after[k], k = 0-256   freq[k] + freq[k + 1] + ... + freq[256]; after[0] is total
 //   after[257]            0
 //   after[258-287]        0: padding, so that a scan of 16 sums never reads past the array
-//   guess[m][b]           the split last found below split m on the side of bit b;
-//                         guess[0][0] the root's. Any value 1-257 is safe: it is checked.
+//   guess[2m + b]         the split last found below split m on the side of bit b;
+//                         guess[0] the root's. Any value 1-257 is safe: it is checked.
 #pragma once
 
 #include <bit>
@@ -28,7 +28,7 @@ inline constexpr unsigned kSumSlots = 288;   // 258 sums and the padding, a mult
 
 struct SuffixSums {
   alignas(16) uint16_t after[kSumSlots];
-  uint16_t guess[kSymbols + 1][2];
+  uint16_t guess[2 * (kSymbols + 1)];
 };
 
 // Sets the sums of a model's counts (after HalveCounts). The guesses stay: halved counts
@@ -92,31 +92,34 @@ inline uint16_t SearchWithSumsPlain(const SuffixSums& sums, TakeBitFn take_bit) 
 inline constexpr unsigned kDeepestSearch = 39;
 static_assert(kDeepestSearch <= kPeekBits, "a search takes its bits from one peek");
 inline uint16_t SearchWithSums(SuffixSums& sums, WindowReader& r) {
-  const uint64_t bits = Peek(r);
-  unsigned used = 0;
-  unsigned lo = 0;
-  unsigned hi = kSymbols;
+  uint64_t bits = Peek(r);  // shifted on by one bit per step
+  size_t lo = 0;
+  size_t hi = kSymbols;
   unsigned sum_lo = sums.after[0];
   unsigned sum_hi = 0;
-  uint16_t* guess = &sums.guess[0][0];
+  size_t node = 0;  // where the split of the range is remembered
+  unsigned used = 0;
   do {
     const unsigned limit = (sum_lo + sum_hi + 1u) >> 1;
-    unsigned m = *guess;
-    unsigned sum_m = sums.after[m];
+    size_t m = sums.guess[node];
+    const uint16_t* at = sums.after + m;
+    unsigned sum_m = at[0];
     // after[m] <= limit < after[m - 1] in one unsigned comparison: below after[m] the
     // difference wraps round to a large value.
-    if (limit - sum_m >= sums.after[m - 1] - sum_m) {
-      m = FirstSumAtMost(sums, lo + 1, limit);
-      *guess = static_cast<uint16_t>(m);
+    if (limit - sum_m >= at[-1] - sum_m) {
+      m = FirstSumAtMost(sums, static_cast<unsigned>(lo) + 1, limit);
+      sums.guess[node] = static_cast<uint16_t>(m);
       sum_m = sums.after[m];
     }
-    const auto right = static_cast<unsigned>((bits >> used++) & 1u);
+    const bool right = bits & 1u;
+    bits >>= 1;
+    ++used;
     lo = right ? m : lo;
     sum_lo = right ? sum_m : sum_lo;
     hi = right ? hi : m;
     sum_hi = right ? sum_hi : sum_m;
-    guess = &sums.guess[m][right];
-  } while (hi - lo > 1);
+    node = 2 * m + right;
+  } while (hi > lo + 1);
   Consume(r, used);
   return static_cast<uint16_t>(lo);
 }
@@ -139,13 +142,84 @@ inline void AddStepInFront(SuffixSums& sums, unsigned last) {
     _mm_store_si128(at, _mm_add_epi16(_mm_load_si128(at), _mm_and_si128(step, in_front)));
     left = _mm_sub_epi16(left, pass_lanes);
   };
-  for (unsigned k = 0; k < kFrontPasses * kVectorLanes; k += kVectorLanes) add_pass(k);
+  // the front passes written out: a counted loop costs as much as the pass it counts
+  static_assert(kFrontPasses == 4, "four front passes");
+  add_pass(0 * kVectorLanes);
+  add_pass(1 * kVectorLanes);
+  add_pass(2 * kVectorLanes);
+  add_pass(3 * kVectorLanes);
   for (unsigned k = kFrontPasses * kVectorLanes; k <= last; k += kVectorLanes) add_pass(k);
 #else
   for (unsigned k = 0; k <= last; ++k) {
     sums.after[k] = static_cast<uint16_t>(sums.after[k] + kCountStep);
   }
 #endif
+}
+
+// Moves the entries at positions `to` to `from - 1` one place on, and the sums at the same
+// positions to the next place, less `count`. With SSE2, 8 positions per pass from the top,
+// then one at a time; the loads of a pass lie wholly below its stores.
+inline void MoveOnePlaceOn(FrequencyModel& model, SuffixSums& sums, unsigned to, unsigned from,
+                           uint16_t count) {
+  unsigned k = from;  // the highest position not yet written
+#if defined(__SSE2__)
+  const __m128i less = _mm_set1_epi16(static_cast<short>(count));
+  const auto pass = [](uint16_t* at, __m128i minus) {
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_sub_epi16(before, minus));
+  };
+  for (; k >= to + kVectorLanes; k -= kVectorLanes) {
+    const unsigned first = k + 1 - kVectorLanes;
+    pass(model.freq + first, _mm_setzero_si128());
+    pass(model.symbol_at + first, _mm_setzero_si128());
+    pass(sums.after + first, less);
+  }
+#endif
+  for (; k > to; --k) {
+    model.freq[k] = model.freq[k - 1];
+    model.symbol_at[k] = model.symbol_at[k - 1];
+    sums.after[k] = static_cast<uint16_t>(sums.after[k - 1] - count);
+  }
+}
+
+// The position before `p` that an entry raised to `count` moves to, given that the count at
+// p - 1 is below it: the number of counts at least `count`, since the counts fall. With
+// SSE2, 8 counts per pass downwards; a count is at least `count` exactly when subtracting
+// it from `count` saturates to 0, and such counts stand first in a pass.
+inline unsigned MoveTarget(const FrequencyModel& model, unsigned p, unsigned count) {
+#if defined(__SSE2__)
+  const __m128i raised = _mm_set1_epi16(static_cast<short>(count));
+  const __m128i zero = _mm_setzero_si128();
+  for (; p >= kVectorLanes; p -= kVectorLanes) {
+    const auto* at = reinterpret_cast<const __m128i*>(model.freq + p - kVectorLanes);
+    const __m128i at_least = _mm_cmpeq_epi16(_mm_subs_epu16(raised, _mm_loadu_si128(at)), zero);
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(at_least));
+    if (mask != 0) return p - kVectorLanes + static_cast<unsigned>(std::countr_one(mask)) / 2;
+  }
+#endif
+  while (p > 0 && model.freq[p - 1] < count) --p;
+  return p;
+}
+
+// Makes room for an entry at `p` whose count rose from `old_count` to `count` and returns
+// its new place. Most entries stay or move a place or two, which the plain loop does at
+// once; a longer climb (a new symbol passing the counts of 1) is found and moved in passes.
+inline constexpr unsigned kShortMove = 8;
+inline unsigned MakeRoom(FrequencyModel& model, SuffixSums& sums, unsigned p, uint16_t old_count,
+                         uint16_t count) {
+  const unsigned from = p;
+  while (p > 0 && model.freq[p - 1] < count) {
+    if (from - p == kShortMove) {
+      const unsigned to = MoveTarget(model, p, count);
+      MoveOnePlaceOn(model, sums, to, p, old_count);
+      return to;
+    }
+    model.freq[p] = model.freq[p - 1];
+    model.symbol_at[p] = model.symbol_at[p - 1];
+    sums.after[p] = static_cast<uint16_t>(sums.after[p - 1] - old_count);
+    --p;
+  }
+  return p;
 }
 
 // UpdateModel(model, position) on the record's total, freq and symbol_at, with the sums
@@ -156,20 +230,15 @@ inline void AddStepInFront(SuffixSums& sums, unsigned last) {
 //   k <= p'        after[k] + 32         the raised count lies behind k
 //   p' < k <= p    old after[k - 1] - f  the same counts, one place on, without f
 //   k > p          unchanged
-inline void UpdateWithSums(FrequencyModel& model, SuffixSums& sums, unsigned position) {
-  unsigned p = position;
-  const uint16_t symbol = model.symbol_at[p];
+[[gnu::always_inline]] inline void UpdateWithSums(FrequencyModel& model, SuffixSums& sums,
+                                                  unsigned position) {
+  const uint16_t symbol = model.symbol_at[position];
   model.total = static_cast<uint16_t>(model.total + kCountStep);
   const bool halved = model.total >= kHalveAt;
   if (halved) HalveCounts(model, kCountStep);
-  const uint16_t old_count = model.freq[p];
+  const uint16_t old_count = model.freq[position];
   const auto count = static_cast<uint16_t>(old_count + kCountStep);
-  while (p > 0 && model.freq[p - 1] < count) {
-    model.freq[p] = model.freq[p - 1];
-    model.symbol_at[p] = model.symbol_at[p - 1];
-    sums.after[p] = static_cast<uint16_t>(sums.after[p - 1] - old_count);
-    --p;
-  }
+  const unsigned p = MakeRoom(model, sums, position, old_count, count);
   model.freq[p] = count;
   model.symbol_at[p] = symbol;
   if (halved) {

@@ -58,7 +58,7 @@ TEST(BlockChecksum, OddAndEvenLengthsAgreeWithOneStepPerByte) {
   }
 }
 
-// Every length up to a few steps past the four-byte passes, then the block sizes that
+// Every length up to a few steps past the eight-byte passes, then the block sizes that
 // matter, each at every start offset modulo 8 of a pseudo-random buffer.
 TEST(BlockChecksum, LengthsAndAlignmentsAgreeWithOneStepPerByte) {
   std::vector<uint8_t> data(65535 + 8);

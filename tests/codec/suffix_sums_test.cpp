@@ -47,10 +47,24 @@ void ExpectSumsOf(const FrequencyModel& model, const SuffixSums& sums) {
 
 // Remembered splits that have nothing to do with the counts: the search must not care.
 void ScrambleGuesses(SuffixSums& sums, std::mt19937& rng) {
-  for (auto& side : sums.guess) {
-    for (uint16_t& g : side) g = static_cast<uint16_t>(1 + rng() % kSymbols);
-  }
+  for (uint16_t& g : sums.guess) g = static_cast<uint16_t>(1 + rng() % kSymbols);
 }
+
+// The plain model and the fast one with its sums, fresh, updated side by side.
+struct ModelPair {
+  FrequencyModel plain;
+  FrequencyModel fast;
+  SuffixSums sums;
+  ModelPair() {
+    InitModel(plain, kUpdates);
+    InitModel(fast, kUpdates);
+    InitSums(fast, sums);
+  }
+  void Update(unsigned position) {
+    UpdateModel(plain, static_cast<uint16_t>(position));
+    UpdateWithSums(fast, sums, position);
+  }
+};
 
 // The three searches over the same random bits: position and bits taken agree.
 void ExpectSameSearch(const FrequencyModel& model, SuffixSums& sums, std::mt19937& rng) {
@@ -75,25 +89,38 @@ TEST(SuffixSums, UpdatesAndSearchesMatchThePlainModel) {
     double w = 1;
     for (double& weight : weights) weight = (w *= mix.ratio);
     std::discrete_distribution<unsigned> pick(weights.begin(), weights.end());
-    FrequencyModel plain;
-    FrequencyModel fast;
-    SuffixSums sums;
-    InitModel(plain, kUpdates);
-    InitModel(fast, kUpdates);
-    InitSums(fast, sums);
+    ModelPair models;
     int halvings = 0;
     for (int i = 0; i < kUpdates; ++i) {
-      if (i % kScrambleEvery == 0) ScrambleGuesses(sums, rng);
-      for (int s = 0; s < kSearchesPerUpdate; ++s) ExpectSameSearch(plain, sums, rng);
-      const uint16_t position = plain.position_of[pick(rng)];
-      const uint16_t before = plain.total;
-      UpdateModel(plain, position);
-      UpdateWithSums(fast, sums, position);
-      halvings += plain.total < before;
-      ExpectSameRecord(plain, fast);
-      ExpectSumsOf(fast, sums);
+      if (i % kScrambleEvery == 0) ScrambleGuesses(models.sums, rng);
+      for (int s = 0; s < kSearchesPerUpdate; ++s) {
+        ExpectSameSearch(models.plain, models.sums, rng);
+      }
+      const uint16_t before = models.plain.total;
+      models.Update(models.plain.position_of[pick(rng)]);
+      halvings += models.plain.total < before;
+      ExpectSameRecord(models.plain, models.fast);
+      ExpectSumsOf(models.fast, models.sums);
     }
     EXPECT_GE(halvings, 3) << "the run should halve the counts several times";
+  }
+}
+
+// Climbs of every length from every place: the first `stop` entries are raised once (to
+// 33, in order, so none moves), then the entry at `start` is raised and climbs past the
+// counts of 1 to `stop`. The stops lie on both sides of the 8-entry passes' edges.
+TEST(SuffixSums, EveryClimbMatchesThePlainModel) {
+  constexpr unsigned kStops[] = {0, 1, 7, 8, 9, 15, 16, 17, 100, 201, 250, 256};
+  for (const unsigned stop : kStops) {
+    for (unsigned start = stop; start < static_cast<unsigned>(kSymbols); ++start) {
+      SCOPED_TRACE(testing::Message() << "from " << start << " to " << stop);
+      ModelPair models;
+      for (unsigned p = 0; p < stop; ++p) models.Update(p);
+      models.Update(start);
+      ASSERT_EQ(models.plain.position_of[start], stop);
+      ExpectSameRecord(models.plain, models.fast);
+      ExpectSumsOf(models.fast, models.sums);
+    }
   }
 }
 

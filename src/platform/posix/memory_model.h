@@ -15,7 +15,7 @@ inline constexpr unsigned kPackageReadBufferSize = 64 * 1024;
 // Eight tables (8 KB) for the seal's CRC-32, eight bytes per step.
 inline constexpr unsigned kCrc32Tables = 8;
 
-// Four tables (2 KB) for the block checksum, four bytes per step.
-inline constexpr unsigned kBlockChecksumTables = 4;
+// Eight tables (4 KB, computed at start-up) for the block checksum, eight bytes per step.
+inline constexpr unsigned kBlockChecksumTables = 8;
 
 }  // namespace vyn
