@@ -156,6 +156,14 @@ inline void AddStepInFront(SuffixSums& sums, unsigned last) {
 #endif
 }
 
+// Moves the entry at position k - 1 to k, and the sum at k - 1, less `count`, to k.
+[[gnu::always_inline]] inline void MoveEntryOn(FrequencyModel& model, SuffixSums& sums, unsigned k,
+                                               uint16_t count) {
+  model.freq[k] = model.freq[k - 1];
+  model.symbol_at[k] = model.symbol_at[k - 1];
+  sums.after[k] = static_cast<uint16_t>(sums.after[k - 1] - count);
+}
+
 // Moves the entries at positions `to` to `from - 1` one place on, and the sums at the same
 // positions to the next place, less `count`. With SSE2, 8 positions per pass from the top,
 // then one at a time; the loads of a pass lie wholly below its stores.
@@ -175,11 +183,7 @@ inline void MoveOnePlaceOn(FrequencyModel& model, SuffixSums& sums, unsigned to,
     pass(sums.after + first, less);
   }
 #endif
-  for (; k > to; --k) {
-    model.freq[k] = model.freq[k - 1];
-    model.symbol_at[k] = model.symbol_at[k - 1];
-    sums.after[k] = static_cast<uint16_t>(sums.after[k - 1] - count);
-  }
+  for (; k > to; --k) MoveEntryOn(model, sums, k, count);
 }
 
 // The position before `p` that an entry raised to `count` moves to, given that the count at
@@ -214,9 +218,7 @@ inline unsigned MakeRoom(FrequencyModel& model, SuffixSums& sums, unsigned p, ui
       MoveOnePlaceOn(model, sums, to, p, old_count);
       return to;
     }
-    model.freq[p] = model.freq[p - 1];
-    model.symbol_at[p] = model.symbol_at[p - 1];
-    sums.after[p] = static_cast<uint16_t>(sums.after[p - 1] - old_count);
+    MoveEntryOn(model, sums, p, old_count);
     --p;
   }
   return p;
