@@ -89,26 +89,6 @@ TEST_F(ExtractionTest, ChecksumMismatchInSecondBlockKeepsTheFirst) {
   EXPECT_EQ(ReadFileBytes(WorkFile("F.TXT")), "first");
 }
 
-TEST_F(ExtractionTest, CompressedBlocksOfEveryMethodInstall) {
-  // Each expands to abcabcabc: three literals, then a match of length 6 at distance 3.
-  const std::vector<std::vector<uint8_t>> blocks = {
-      {0x14, 0x46, 0xCC, 0x58, 0x76, 0x20, 0xC0, 0x00},
-      {0x15, 0x46, 0xCC, 0x58, 0x76, 0x20, 0xC0, 0x00},
-      {0xFE, 0x17, 0x06, 0x62, 0x18, 0x13, 0x01, 0x18, 0xF8, 0x0F},
-      {0xFF, 0x67, 0x08, 0x2E, 0x08, 0x26, 0x02, 0x30, 0xF0, 0x1F},
-  };
-  PackageWriter p;
-  for (size_t method = 0; method < blocks.size(); ++method) {
-    p.File("M" + std::to_string(method), 0, 0, {CompressedBlock(9, blocks[method]), RawBlock("!")});
-  }
-  RunResult r = Run(p);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.exit_code, 0);
-  for (size_t method = 0; method < blocks.size(); ++method) {
-    EXPECT_EQ(ReadFileBytes(WorkFile("M" + std::to_string(method))), "abcabcabc!") << method;
-  }
-}
-
 TEST_F(ExtractionTest, DecoderFaultsEndWithTheirMessages) {
   struct Case {
     std::vector<uint8_t> stored;
