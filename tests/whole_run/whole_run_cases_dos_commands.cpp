@@ -5,6 +5,8 @@
 #include <string>
 
 #include "dos_text.h"
+#include "dosbox_run.h"
+#include "installer_run.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
@@ -60,6 +62,29 @@ void AddStateCases(std::vector<WholeRunCase>& c) {
                                    "DOS ECHO " + std::string(117, 'y')});
                    },
                .out = std::string(116, 'x') + "\n\n"});
+}
+
+// A child that spoils the registers it need not keep (DIRTY.EXE of the DOS tests): the
+// installer goes on and installs, on DOS; on Linux the built-in interpreter cannot run it.
+void AddMachineStateCases(std::vector<WholeRunCase>& c) {
+  const std::string dirty_path = DosProgramPath("DIRTY.EXE");
+  const std::string dirty = dirty_path.empty() ? "" : ReadFileBytes(dirty_path);
+  c.push_back({.name = "AChildThatSpoilsRegistersLeavesTheInstallerWhole",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     p.Op(3, "DOS C:\\DIRTY.EXE");
+                     p.File("A.TXT", kTime, kDate, {RawBlock("installed")});
+                     p.Op(3, "ECHO done");
+                     return p;
+                   },
+               .before = {{"DIRTY.EXE", dirty}},
+               .out = "Bad command or file name\n\nCreating C:\\APP\\A.TXT..\ndone\n\n",
+               .files = {{"DIRTY.EXE", dirty}, {"APP/A.TXT", "installed", StampSeconds()}},
+               .on_dos = OnDos::kDiffers,
+               .dos_reason = "DIRTY.EXE is a DOS program: DOSBox runs it, the built-in "
+                             "interpreter of Linux reports a bad command",
+               .dos_out = "\r\nCreating C:\\APP\\A.TXT..\r\ndone\r\n\r\n"});
 }
 
 void AddFileCommandCases(std::vector<WholeRunCase>& c) {
@@ -183,6 +208,7 @@ void AddFileCommandCases(std::vector<WholeRunCase>& c) {
 std::vector<WholeRunCase> DosCommandCases() {
   std::vector<WholeRunCase> c;
   AddStateCases(c);
+  AddMachineStateCases(c);
   AddFileCommandCases(c);
   return c;
 }
