@@ -87,6 +87,47 @@ void AddMachineStateCases(std::vector<WholeRunCase>& c) {
                .dos_out = "\r\nCreating C:\\APP\\A.TXT..\r\ndone\r\n\r\n"});
 }
 
+// Wherever commands leave DOS, the user gets the starting drive and directory back, and the
+// other drive its own directory, on every way the installer ends.
+void AddStartingPlaceCases(std::vector<WholeRunCase>& c) {
+  c.push_back({.name = "TheStartingDriveAndDirectoriesComeBackAtTheEnd",
+               .package =
+                   [] {
+                     return Lines({"DOS CD \\", "DOS MD SUB", "DOS CD SUB",
+                                   "DOS D:", "DOS MD \\VYNSUB", "DOS CD \\VYNSUB", "DOS CD"});
+                   },
+               .env = {{"VYN_DRIVE_D", "$C/DDRIVE"}},
+               .start = "DISK1",
+               .folders = {"DISK1", "DDRIVE", "DDRIVE/VYNSUB"},
+               .out = "Unable to create directory\nD:\\VYNSUB\n\n",
+               .empty_folders = {"SUB"},
+               .on_dos = OnDos::kDiffers,
+               .dos_reason = "D: is the harness's own drive in DOSBox, where \\VYNSUB is made; on "
+                             "Linux it is a folder of C: that holds it already",
+               .dos_out = "D:\\VYNSUB\r\n\r\n",
+               .dos_end_directories = {"C:\\DISK1", "D:\\"}});
+  const auto into_sub = [](PackageWriter p) {
+    return [p] {
+      PackageWriter q = Lines({"DOS MD SUB", "DOS CD SUB"});
+      q.bytes.insert(q.bytes.end(), p.bytes.begin(), p.bytes.end());
+      return q;
+    };
+  };
+  c.push_back({.name = "TheStartingDirectoryComesBackAfterAFatalMessage",
+               .package = into_sub(PackageWriter().Word(0xFFFF)),
+               .err = "Illegal installation file",
+               .exit_code = 255,
+               .empty_folders = {"SUB"},
+               .dos_end_directories = {"C:\\", "D:\\"}});
+  c.push_back({.name = "TheStartingDirectoryComesBackAfterARefusal",
+               .package = into_sub(PackageWriter().Op(4)),
+               .input = "n",
+               .out = "Continue [Y/N] n\nThis installation was terminated\n",
+               .exit_code = 255,
+               .empty_folders = {"SUB"},
+               .dos_end_directories = {"C:\\", "D:\\"}});
+}
+
 void AddFileCommandCases(std::vector<WholeRunCase>& c) {
   c.push_back(
       {.name = "CopyWithAWildcardFromTheSourceToTheDestination",
@@ -209,6 +250,7 @@ std::vector<WholeRunCase> DosCommandCases() {
   std::vector<WholeRunCase> c;
   AddStateCases(c);
   AddMachineStateCases(c);
+  AddStartingPlaceCases(c);
   AddFileCommandCases(c);
   return c;
 }

@@ -9,6 +9,7 @@ add_library(vyn_dos_runtime OBJECT
   ${VYN_DOS_DIR}/crt0.S
   ${VYN_DOS_DIR}/startup.cpp
   ${VYN_DOS_DIR}/program.cpp
+  ${VYN_DOS_DIR}/starting_place.cpp
   ${VYN_DOS_DIR}/int21.cpp
   ${VYN_DOS_DIR}/exec.S
   ${VYN_DOS_DIR}/c_library.cpp
