@@ -39,7 +39,9 @@ std::string ControlFile(const DosRunOptions& options) {
 std::string Conf(const std::string& root, const DosRunOptions& options) {
   std::ostringstream conf;
   conf << "[sdl]\noutput=surface\n[render]\nframeskip=0\n[mixer]\nnosound=true\n"
-       << "[cpu]\ncore=normal\ncycles=max\n[autoexec]\n@echo off\n"
+       << "[cpu]\ncore=normal\ncycles=max\n"
+       << (options.cpu_type.empty() ? "" : "cputype=" + options.cpu_type + "\n")
+       << "[autoexec]\n@echo off\n"
        << "mount c \"" << root << "/c\"\nmount d \"" << root << "/d\"\n";
   for (const auto& [name, value] : options.environment)
     conf << "set " << name << "=" << value << "\n";

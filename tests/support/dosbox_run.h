@@ -21,6 +21,7 @@ struct DosRunOptions {
   std::vector<std::string> folders;  // C:-relative folders made before the run ("A/B")
   std::string start_directory;       // C:-relative folder the program starts in ("A\\B")
   int timeout_seconds = 60;
+  std::string cpu_type;  // DOSBox's cputype ("386"); DOSBox's default when empty
 };
 
 struct DosRunResult {
