@@ -13,6 +13,7 @@
 #include "arithmetic_digest.h"
 #include "codec/block_encoder.h"
 #include "dosbox_run.h"
+#include "installer_run.h"
 
 namespace vyn::testing {
 namespace {
@@ -52,6 +53,17 @@ TEST_F(DosBoxTest, HelloStreamsAndExitCodeAreExact) {
   EXPECT_EQ(run.termination, 0);
   EXPECT_TRUE(run.files.empty());
   RecordProperty("seconds", std::to_string(run.seconds));
+}
+
+// The runtime's exec against DIRTY.EXE, a child that spoils every register it can: KEEPS.EXE
+// finds each of its own as it set it (exec_check.S names a bit for each that changed).
+TEST_F(DosBoxTest, ExecGivesBackEveryRegisterAChildSpoils) {
+  DosRunOptions options = Program("KEEPS.EXE", "KEEPS.EXE");
+  options.args = {"C:\\DIRTY.EXE"};
+  options.files = {{"DIRTY.EXE", ReadFileBytes(DosProgramPath("DIRTY.EXE"))}};
+  const DosRunResult run = RunInDosBox(options);
+  EXPECT_EQ(run.out, "kept\r\nchild 0000\r\n");
+  EXPECT_EQ(run.exit_code, 0);
 }
 
 // crt0's processor check, in 8086 code before any 32-bit instruction: a 386 passes it (the

@@ -12,3 +12,5 @@ vyn_add_dos_program(DIRTY ${VYN_SOURCE_DIR}/tests/dos/dirty_exit.cpp)
 add_library(vyn_dos_crt0_sees_no_386 OBJECT ${VYN_DOS_DIR}/crt0.S)
 target_compile_definitions(vyn_dos_crt0_sees_no_386 PRIVATE VYN_CPU_CHECK_SETS_NOTHING)
 vyn_add_dos_program(NO386 ${VYN_SOURCE_DIR}/tests/dos/hello.cpp ENTRY vyn_dos_crt0_sees_no_386)
+vyn_add_dos_program(KEEPS ${VYN_SOURCE_DIR}/tests/dos/exec_keeps.cpp
+  ${VYN_SOURCE_DIR}/tests/dos/exec_check.S)
