@@ -21,6 +21,7 @@ struct DosRunOptions {
   std::vector<std::string> folders;  // C:-relative folders made before the run ("A/B")
   std::string start_directory;       // C:-relative folder the program starts in ("A\\B")
   int timeout_seconds = 60;
+  std::string cpu_type;  // DOSBox's cputype ("386"); DOSBox's default when empty
 };
 
 struct DosRunResult {
@@ -31,6 +32,9 @@ struct DosRunResult {
   std::map<std::string, std::string> files;  // C: after the run, without the program itself
   std::set<std::string> directories;         // every folder of C: after the run ("A/B")
   double seconds = 0;                        // wall time of the DOSBox process
+  // Where the program left DOS: the current drive and directory ("C:\\SUB"), then the current
+  // directory of the other drive of the run (C: or D:).
+  std::vector<std::string> end_directories;
 };
 
 // The dosbox executable on PATH, or empty.
