@@ -5,6 +5,10 @@
 
 namespace vyn::text {
 
+// Not here: the processor check's "This program needs a 386 or later processor", which 8086
+// code prints from the code segment at the DOS entry, before anything else may run
+// (src/platform/dos/crt0.S).
+
 // The usage that /?, -h and --help show.
 inline constexpr char kUsage[] =
     "Installs the package this program carries.\n"

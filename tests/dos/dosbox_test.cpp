@@ -13,6 +13,7 @@
 #include "arithmetic_digest.h"
 #include "codec/block_encoder.h"
 #include "dosbox_run.h"
+#include "installer_run.h"
 
 namespace vyn::testing {
 namespace {
@@ -70,6 +71,42 @@ TEST_F(DosBoxTest, KeysTypedAheadReachTheConsoleAndTooManyFailLoudly) {
     EXPECT_NE(std::string(e.what()).find("could not type the keys: KEYS 3"), std::string::npos)
         << e.what();
   }
+}
+
+// The runtime's exec against DIRTY.EXE, a child that spoils every register it can: KEEPS.EXE
+// finds each of its own as it set it (exec_check.S names a bit for each that changed).
+TEST_F(DosBoxTest, ExecGivesBackEveryRegisterAChildSpoils) {
+  DosRunOptions options = Program("KEEPS.EXE", "KEEPS.EXE");
+  options.args = {"C:\\DIRTY.EXE"};
+  options.files = {{"DIRTY.EXE", ReadFileBytes(DosProgramPath("DIRTY.EXE"))}};
+  const DosRunResult run = RunInDosBox(options);
+  EXPECT_EQ(run.out, "kept\r\nchild 0000\r\n");
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+// crt0's processor check, in 8086 code before any 32-bit instruction: a 386 passes it (the
+// installer itself, with an empty package, and HELLO.EXE); NO386.EXE is HELLO.EXE on a test
+// build of the check that sets no FLAGS bit, so a 386 looks like a 286 and takes the refusal.
+TEST_F(DosBoxTest, TheProcessorCheckPassesOnA386) {
+  DosRunOptions hello = Program("HELLO.EXE", "HELLO.EXE");
+  hello.cpu_type = "386";
+  const DosRunResult run = RunInDosBox(hello);
+  EXPECT_EQ(run.out.rfind("hello\r\n", 0), 0u) << run.out;
+  EXPECT_EQ(run.exit_code, 3);
+  DosRunOptions setup = Program("VYNSETUP.EXE", "SETUP.EXE");
+  setup.cpu_type = "386";
+  const DosRunResult installer = RunInDosBox(setup);
+  EXPECT_EQ(installer.out, "\r\n");  // an empty package reads as END
+  EXPECT_EQ(installer.err, "");
+  EXPECT_EQ(installer.exit_code, 0);
+}
+
+TEST_F(DosBoxTest, TheProcessorCheckRefusesWhatIsNotA386) {
+  const DosRunResult run = RunInDosBox(Program("NO386.EXE", "NO386.EXE"));
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "This program needs a 386 or later processor");
+  EXPECT_EQ(run.exit_code, 255);
+  EXPECT_EQ(run.termination, 0);
 }
 
 // crt0 paints the stack; with VYN_STACK_REPORT set the exit reports the deepest use. An

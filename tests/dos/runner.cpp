@@ -2,9 +2,11 @@
 // cannot do for standard error. Its one argument names a control file of six lines: program
 // path, command tail (as the child gets it, blank included), then the files for standard input,
 // output and error, and the file that receives "TYPE CODE\r\n" from AH=4Dh, or "EXEC n\r\n"
-// with the DOS error when the program could not be started. When D:\KEYS exists, its keys
-// are typed ahead and standard input stays the console ("KEYS n\r\n" in the code file when
-// they could not be typed, n a TypedKeys value).
+// with the DOS error when the program could not be started. D:\PLACE then receives where the
+// program left DOS: the current drive and directory, then the other harness drive's (C: or
+// D:), a line each. When D:\KEYS exists, its keys are typed ahead and standard input stays
+// the console ("KEYS n\r\n" in the code file when they could not be typed, n a TypedKeys
+// value).
 #include <cstdint>
 
 #include "platform/dos/int21.h"
@@ -94,6 +96,36 @@ void WriteCode(const char* path, const char* word, uint16_t first, uint16_t seco
   dos::CloseHandle(file.value);
 }
 
+// "X:\PATH" of a drive (0 = A) into text; false when DOS does not know the drive.
+bool DriveDirectory(uint8_t drive, char (&text)[67]) {
+  char path[64];
+  if (dos::GetCurrentDirectory(static_cast<uint8_t>(drive + 1), path).failed) return false;
+  text[0] = static_cast<char>('A' + drive);
+  text[1] = ':';
+  text[2] = '\\';
+  uint16_t n = 0;
+  for (; n < 63 && path[n]; ++n) text[3 + n] = path[n];
+  text[3 + n] = 0;
+  return true;
+}
+
+void WritePlace() {
+  constexpr uint8_t kDriveC = 2, kDriveD = 3;
+  const uint8_t current = dos::CurrentDrive();
+  const uint8_t drives[2] = {current, current == kDriveC ? kDriveD : kDriveC};
+  dos::DosResult file = dos::CreateFile("D:\\PLACE", 0);
+  if (file.failed) return;
+  for (uint8_t drive : drives) {
+    char text[67];
+    if (!DriveDirectory(drive, text)) continue;
+    uint16_t n = 0;
+    while (text[n]) ++n;
+    dos::WriteHandle(file.value, text, n);
+    dos::WriteHandle(file.value, "\r\n", 2);
+  }
+  dos::CloseHandle(file.value);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,6 +150,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   uint16_t code = dos::ChildReturnCode();
+  WritePlace();
   WriteCode(lines[kCode], "", static_cast<uint16_t>(code >> 8), static_cast<uint16_t>(code & 0xFF));
   return 0;
 }

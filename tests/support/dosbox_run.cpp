@@ -40,7 +40,9 @@ std::string ControlFile(const DosRunOptions& options) {
 std::string Conf(const std::string& root, const DosRunOptions& options) {
   std::ostringstream conf;
   conf << "[sdl]\noutput=surface\n[render]\nframeskip=0\n[mixer]\nnosound=true\n"
-       << "[cpu]\ncore=normal\ncycles=max\n[autoexec]\n@echo off\n"
+       << "[cpu]\ncore=normal\ncycles=max\n"
+       << (options.cpu_type.empty() ? "" : "cputype=" + options.cpu_type + "\n")
+       << "[autoexec]\n@echo off\n"
        << "mount c \"" << root << "/c\"\nmount d \"" << root << "/d\"\n";
   for (const auto& [name, value] : options.environment)
     conf << "set " << name << "=" << value << "\n";
@@ -147,6 +149,17 @@ void CollectFiles(const std::string& folder, const std::string& program_name,
   }
 }
 
+// D:\PLACE from the runner: one "X:\PATH" a line.
+std::vector<std::string> ReadPlace(const std::string& root) {
+  std::istringstream lines(ReadFileBytes(root + "/d/PLACE"));
+  std::vector<std::string> place;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    place.push_back(line);
+  }
+  return place;
+}
+
 }  // namespace
 
 std::string FindDosBox() {
@@ -177,6 +190,7 @@ DosRunResult RunInDosBox(const DosRunOptions& options) {
   ReadCode(dir.path, result);
   result.out = ReadFileBytes(dir.path + "/d/OUT");
   result.err = ReadFileBytes(dir.path + "/d/ERR");
+  result.end_directories = ReadPlace(dir.path);
   CollectFiles(dir.path + "/c", options.program_name, result);
   return result;
 }

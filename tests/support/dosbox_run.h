@@ -24,6 +24,7 @@ struct DosRunOptions {
   // Keys typed ahead at the console ('\r' Enter, '\b' Backspace, any other byte its own
   // key); when set, standard input is the console instead of `input` (output stays a file).
   std::string keys;
+  std::string cpu_type;  // DOSBox's cputype ("386"); DOSBox's default when empty
 };
 
 struct DosRunResult {
@@ -34,6 +35,9 @@ struct DosRunResult {
   std::map<std::string, std::string> files;  // C: after the run, without the program itself
   std::set<std::string> directories;         // every folder of C: after the run ("A/B")
   double seconds = 0;                        // wall time of the DOSBox process
+  // Where the program left DOS: the current drive and directory ("C:\\SUB"), then the current
+  // directory of the other drive of the run (C: or D:).
+  std::vector<std::string> end_directories;
 };
 
 // The dosbox executable on PATH, or empty.

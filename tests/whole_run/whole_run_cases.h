@@ -48,6 +48,9 @@ struct WholeRunCase {
   const char* dos_reason = "";
   std::string dos_out = {}, dos_err = {};  // for kDiffers; an empty one is the converted Linux text
   std::optional<std::vector<ExpectedFile>> dos_files = {};  // for kDiffers, when C: differs
+  // Where DOS is left after the installer ended, when given: the current drive and directory,
+  // then the other drive's current directory (C: and D:, the harness's own drive).
+  std::vector<std::string> dos_end_directories = {};
   // Sealed with the stub's seal record for the package, then cut to `cut` bytes short, or
   // with `append` behind it, or with bit 4 of the package's byte `flip` inverted.
   bool sealed = false;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "dos_text.h"
+#include "dosbox_run.h"
+#include "installer_run.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
@@ -60,6 +62,70 @@ void AddStateCases(std::vector<WholeRunCase>& c) {
                                    "DOS ECHO " + std::string(117, 'y')});
                    },
                .out = std::string(116, 'x') + "\n\n"});
+}
+
+// A child that spoils the registers it need not keep (DIRTY.EXE of the DOS tests): the
+// installer goes on and installs, on DOS; on Linux the built-in interpreter cannot run it.
+void AddMachineStateCases(std::vector<WholeRunCase>& c) {
+  const std::string dirty_path = DosProgramPath("DIRTY.EXE");
+  const std::string dirty = dirty_path.empty() ? "" : ReadFileBytes(dirty_path);
+  c.push_back({.name = "AChildThatSpoilsRegistersLeavesTheInstallerWhole",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     p.Op(3, "DOS C:\\DIRTY.EXE");
+                     p.File("A.TXT", kTime, kDate, {RawBlock("installed")});
+                     p.Op(3, "ECHO done");
+                     return p;
+                   },
+               .before = {{"DIRTY.EXE", dirty}},
+               .out = "Bad command or file name\n\nCreating C:\\APP\\A.TXT..\ndone\n\n",
+               .files = {{"DIRTY.EXE", dirty}, {"APP/A.TXT", "installed", StampSeconds()}},
+               .on_dos = OnDos::kDiffers,
+               .dos_reason = "DIRTY.EXE is a DOS program: DOSBox runs it, the built-in "
+                             "interpreter of Linux reports a bad command",
+               .dos_out = "\r\nCreating C:\\APP\\A.TXT..\r\ndone\r\n\r\n"});
+}
+
+// Wherever commands leave DOS, the user gets the starting drive and directory back, and the
+// other drive its own directory, on every way the installer ends.
+void AddStartingPlaceCases(std::vector<WholeRunCase>& c) {
+  c.push_back({.name = "TheStartingDriveAndDirectoriesComeBackAtTheEnd",
+               .package =
+                   [] {
+                     return Lines({"DOS CD \\", "DOS MD SUB", "DOS CD SUB",
+                                   "DOS D:", "DOS MD \\VYNSUB", "DOS CD \\VYNSUB", "DOS CD"});
+                   },
+               .env = {{"VYN_DRIVE_D", "$C/DDRIVE"}},
+               .start = "DISK1",
+               .folders = {"DISK1", "DDRIVE", "DDRIVE/VYNSUB"},
+               .out = "Unable to create directory\nD:\\VYNSUB\n\n",
+               .empty_folders = {"SUB"},
+               .on_dos = OnDos::kDiffers,
+               .dos_reason = "D: is the harness's own drive in DOSBox, where \\VYNSUB is made; on "
+                             "Linux it is a folder of C: that holds it already",
+               .dos_out = "D:\\VYNSUB\r\n\r\n",
+               .dos_end_directories = {"C:\\DISK1", "D:\\"}});
+  const auto into_sub = [](PackageWriter p) {
+    return [p] {
+      PackageWriter q = Lines({"DOS MD SUB", "DOS CD SUB"});
+      q.bytes.insert(q.bytes.end(), p.bytes.begin(), p.bytes.end());
+      return q;
+    };
+  };
+  c.push_back({.name = "TheStartingDirectoryComesBackAfterAFatalMessage",
+               .package = into_sub(PackageWriter().Word(0xFFFF)),
+               .err = "Illegal installation file",
+               .exit_code = 255,
+               .empty_folders = {"SUB"},
+               .dos_end_directories = {"C:\\", "D:\\"}});
+  c.push_back({.name = "TheStartingDirectoryComesBackAfterARefusal",
+               .package = into_sub(PackageWriter().Op(4)),
+               .input = "n",
+               .out = "Continue [Y/N] n\nThis installation was terminated\n",
+               .exit_code = 255,
+               .empty_folders = {"SUB"},
+               .dos_end_directories = {"C:\\", "D:\\"}});
 }
 
 void AddFileCommandCases(std::vector<WholeRunCase>& c) {
@@ -183,6 +249,8 @@ void AddFileCommandCases(std::vector<WholeRunCase>& c) {
 std::vector<WholeRunCase> DosCommandCases() {
   std::vector<WholeRunCase> c;
   AddStateCases(c);
+  AddMachineStateCases(c);
+  AddStartingPlaceCases(c);
   AddFileCommandCases(c);
   return c;
 }

@@ -186,6 +186,9 @@ TEST_P(DosStubTest, RunsAsTheTableSays) {
   const std::vector<ExpectedFile>& files = differs && c.dos_files ? *c.dos_files : c.files;
   EXPECT_EQ(run.files, FileMap(files));
   EXPECT_EQ(run.directories, ExpectedFolders(c, files));
+  if (!c.dos_end_directories.empty()) {
+    EXPECT_EQ(run.end_directories, c.dos_end_directories);
+  }
 }
 
 std::string CaseName(const ::testing::TestParamInfo<WholeRunCase>& info) {

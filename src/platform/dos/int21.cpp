@@ -1,11 +1,14 @@
 // INT 21h wrappers: one register-block call that every service goes through, a DS-switching
-// call for far buffers, and exec, which also needs ES:BX and keeps BP and the segment registers
-// on the stack (DOS 3 and later keep SS:SP across exec).
+// call for far buffers, and exec, which goes through exec.S (a child may spoil any register).
 #include "platform/dos/int21.h"
 
 #include "platform/dos/far_pointer.h"
 
-extern "C" uint16_t __psp_segment;  // stored by crt0
+extern "C" {
+extern uint16_t __psp_segment;  // stored by crt0
+// exec.S: AX=4B00h keeping every register and segment; AX, and bit 16 the carry.
+uint32_t __dos_exec(const char* program, const vyn::dos::ExecBlock* block);
+}
 
 namespace vyn::dos {
 namespace {
@@ -155,20 +158,8 @@ DosResult Execute(const char* program, const uint8_t* tail, uint16_t environment
   static uint8_t blank_fcb[16] = {0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   uint16_t ds = DataSegment();
   ExecBlock block{environment_segment, Near(tail), ds, Near(blank_fcb), ds, Near(blank_fcb), ds};
-  uint16_t ax = 0x4B00, bx = Near(&block), dx = Near(program);
-  bool carry;
-  asm volatile(
-      "pushw %%bp\n\t"
-      "pushw %%ds\n\t"
-      "pushw %%es\n\t"
-      "int $0x21\n\t"
-      "popw %%es\n\t"
-      "popw %%ds\n\t"
-      "popw %%bp"
-      : "+a"(ax), "+b"(bx), "+d"(dx), "=@ccc"(carry)
-      :
-      : "cx", "si", "di", "memory");
-  return {ax, carry};
+  const uint32_t result = __dos_exec(program, &block);
+  return {static_cast<uint16_t>(result), (result >> 16) != 0};
 }
 uint16_t ChildReturnCode() {
   return Call(0x4D00).value;

@@ -1,9 +1,11 @@
 // The environment block read through the FS window, the own path behind it, the stack
-// high-water mark, and the exit with its optional stack report.
+// high-water mark, and the exit: the starting drive and directory back, then the optional
+// stack report.
 #include "platform/dos/program.h"
 
 #include "platform/dos/far_pointer.h"
 #include "platform/dos/int21.h"
+#include "platform/dos/starting_place.h"
 
 extern "C" {
 extern uint8_t __stack_bottom[];
@@ -139,10 +141,11 @@ extern "C" [[noreturn]] void __assert_fail(const char* expression, const char* f
   WriteText(2, ":");
   WriteDecimal(2, static_cast<uint16_t>(line));
   WriteText(2, "\r\n");
-  ExitProcess(255);
+  ExitProgram(255);
 }
 
 void ExitProgram(int code) {
+  RestoreStartingPlace();
   if (!NullGuardIntact()) WriteText(2, "null pointer write\r\n");
   char unused[1];
   if (GetEnvironmentVariable("VYN_STACK_REPORT", unused, sizeof(unused))) ReportStack();

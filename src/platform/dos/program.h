@@ -29,7 +29,8 @@ bool GetEnvironmentVariable(const char* name, char* value, uint16_t capacity);
 uint16_t StackHighWater();
 uint16_t StackSize();
 
-// Ends the program with the code's low 8 bits. Writes "null pointer write\r\n" to standard
+// Ends the program with the code's low 8 bits, on the drive and in the directory it started
+// in (starting_place.h). Writes "null pointer write\r\n" to standard
 // error first when the guard at DS:0 was written to, and "stack: N of M bytes\r\n" when
 // VYN_STACK_REPORT is set in the environment.
 [[noreturn]] void ExitProgram(int code);

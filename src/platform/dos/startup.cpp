@@ -1,5 +1,6 @@
 // C++ start-up of a DOS program, called by crt0 once the segments are set: gives back the
-// memory beyond the stack (AH=4Ah, so children can run), runs the static constructors, builds
+// memory beyond the stack (AH=4Ah, so children can run), keeps the starting drive and
+// directory (given back at exit), runs the static constructors, builds
 // argc/argv (argv[0] the own path from the environment block's tail, then the words of the
 // PSP command tail split at blanks and tabs, no quoting) and hands main's result to DOS.
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include "platform/dos/far_pointer.h"
 #include "platform/dos/int21.h"
 #include "platform/dos/program.h"
+#include "platform/dos/starting_place.h"
 
 extern "C" {
 extern void (*__init_array_start[])();
@@ -60,6 +62,7 @@ int SplitTail() {
 void __dos_start() {
   using namespace vyn::dos;
   KeepOnlyOwnMemory();
+  KeepStartingPlace();
   RunConstructors();
   CopyOwnPath(own_path);
   CopyCommandTail(tail);
