@@ -189,6 +189,70 @@ void AddMakeDirectoryCases(std::vector<WholeRunCase>& c) {
                              "drives"});
 }
 
+// A destination typed at ASK_PATH, 60 characters as ID_ (56 below the root), and a file
+// in each of three levels below it; the deepest folder is 63 characters below the root,
+// as deep as DOS allows a directory.
+const char kLongDestination[] =
+    "C:\\INSTALLS\\GAMES94\\SPACEQST\\EPISODE2\\DISKSET1\\FULLCOPY\\ALL";
+
+PackageWriter DeepTree() {
+  PackageWriter p;
+  p.Op(7, "C:\\GAMES\\").Op(1, "Path? ").Op(8);
+  p.File("D\\1.DAT", kTime, kDate, {RawBlock("1")});
+  p.File("D\\L1\\2.DAT", kTime, kDate, {RawBlock("2")});
+  p.File("D\\L1\\M\\3.DAT", kTime, kDate, {RawBlock("3")});
+  return p;
+}
+
+void AddTargetFolderCases(std::vector<WholeRunCase>& c) {
+  const std::string dest = std::string(kLongDestination) + "\\";
+  const std::string host = "INSTALLS/GAMES94/SPACEQST/EPISODE2/DISKSET1/FULLCOPY/ALL/";
+  c.push_back({.name = "ATreeThreeLevelsDeepBelowASixtyCharacterDestination",
+               .package = DeepTree,
+               .input = std::string(kLongDestination) + "\r\n",
+               .out = "Path? \nCreating " + dest + "D\\1.DAT..\n\nCreating " + dest +
+                      "D\\L1\\2.DAT..\n\nCreating " + dest + "D\\L1\\M\\3.DAT..\n\n",
+               .files = {{host + "D/1.DAT", "1", StampSeconds()},
+                         {host + "D/L1/2.DAT", "2", StampSeconds()},
+                         {host + "D/L1/M/3.DAT", "3", StampSeconds()}}});
+  c.push_back({.name = "TargetFoldersNeedNoCommandInterpreter",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     p.Op(3, "DOS ECHO an interpreter ran");
+                     p.File("DATA\\LEVEL1\\MAPS.DAT", kTime, kDate, {RawBlock("m")});
+                     return p;
+                   },
+               .env = {{"COMSPEC", "A:\\COMMAND.COM"}, {"PATH", ""}},
+               .out = "an interpreter ran\n\nCreating C:\\APP\\DATA\\LEVEL1\\MAPS.DAT..\n\n",
+               .files = {{"APP/DATA/LEVEL1/MAPS.DAT", "m", StampSeconds()}},
+               .on_dos = OnDos::kDiffers,
+               .dos_reason = "no COMMAND.COM can be started on DOS, so the DOS line shows "
+                             "nothing; the Linux installer falls back to its built-in "
+                             "interpreter",
+               .dos_out = "\r\nCreating C:\\APP\\DATA\\LEVEL1\\MAPS.DAT..\r\n\r\n"});
+  c.push_back({.name = "TargetFoldersWithoutADestinationAndWithSlashes",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.File("REL\\IN/F.TXT", kTime, kDate, {RawBlock("f")});
+                     return p;
+                   },
+               .start = "SETUP",
+               .folders = {"SETUP"},
+               .out = "\nCreating REL\\IN/F.TXT..\n\n",
+               .files = {{"SETUP/REL/IN/F.TXT", "f", StampSeconds()}}});
+  c.push_back({.name = "ADeviceTargetGetsNoFolders",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.File("NOSUCH\\NUL", kTime, kDate, {RawBlock("x")});
+                     return p;
+                   },
+               .out = "\nCreating NOSUCH\\NULCan't open file: NOSUCH\\NUL",
+               .exit_code = 255});
+}
+
 }  // namespace
 
 std::vector<WholeRunCase> VariableCases() {
@@ -196,6 +260,7 @@ std::vector<WholeRunCase> VariableCases() {
   AddAnswerCases(c);
   AddSetCases(c);
   AddMakeDirectoryCases(c);
+  AddTargetFolderCases(c);
   return c;
 }
 
