@@ -1,6 +1,7 @@
 // The installation variables after every form of answer to the drive and path questions,
-// the edge cases of SET_PATH and SET_DRIVE, the source variables of the start folder, and
-// MAKE_DIR of nested, relative, existing and impossible destinations.
+// answers asked again until they can be a DOS path, the edge cases of SET_PATH and
+// SET_DRIVE, the source variables of the start folder, MAKE_DIR of nested, relative,
+// existing and impossible destinations, and the folders every target gets made.
 #include <string>
 
 #include "whole_run_groups.h"
@@ -29,18 +30,15 @@ std::function<PackageWriter()> MadeTwice(std::string drive, std::string path) {
 void AddAnswerCases(std::vector<WholeRunCase>& c) {
   c.push_back({.name = "DriveAnswersOfEveryFormAreKeptAsTyped",
                .package = [] { return AskedAgainAndAgain(2, "Drive? ", 5); },
-               .input = "D:\r\nD\r\nD:\\GAMES\n\\GAMES\\\n\n",
+               .input = "D:\r\nD\r\n d: \n\te\t\n\n",
                .out = "Drive? dsk=D: dir=\\APP dir_=\\APP\\ id=D:\\APP id_=D:\\APP\\\n"
                       "Drive? dsk=D dir=\\APP dir_=\\APP\\ id=D\\APP id_=D\\APP\\\n"
-                      "Drive? dsk=D:\\GAMES dir=\\APP dir_=\\APP\\ id=D:\\GAMES\\APP "
-                      "id_=D:\\GAMES\\APP\\\n"
-                      "Drive? dsk=\\GAMES\\ dir=\\APP dir_=\\APP\\ id=\\GAMES\\\\APP "
-                      "id_=\\GAMES\\\\APP\\\n"
-                      "Drive? dsk=\\GAMES\\ dir=\\APP dir_=\\APP\\ id=\\GAMES\\\\APP "
-                      "id_=\\GAMES\\\\APP\\\n\n"});
+                      "Drive? dsk=d: dir=\\APP dir_=\\APP\\ id=d:\\APP id_=d:\\APP\\\n"
+                      "Drive? dsk=e dir=\\APP dir_=\\APP\\ id=e\\APP id_=e\\APP\\\n"
+                      "Drive? dsk=e dir=\\APP dir_=\\APP\\ id=e\\APP id_=e\\APP\\\n\n"});
   c.push_back({.name = "PathAnswersOfEveryFormGetTheirBackslash",
                .package = [] { return AskedAgainAndAgain(1, "Path? ", 8); },
-               .input = "D:\r\nD\r\nD:\\GAMES\n\\GAMES\\\n\n\\\nAPP\napp/\n",
+               .input = "D:\r\nD\r\nD:\\GAMES\n\\GAMES\\\n\n\\\nAPP\napp/\n",  // '/' as '\\'
                .out = "Path? dsk=C: dir=D: dir_=D:\\ id=C:D: id_=C:D:\\\n"
                       "Path? dsk=C: dir=D dir_=D\\ id=C:D id_=C:D\\\n"
                       "Path? dsk=C: dir=D:\\GAMES dir_=D:\\GAMES\\ id=C:D:\\GAMES "
@@ -49,7 +47,7 @@ void AddAnswerCases(std::vector<WholeRunCase>& c) {
                       "Path? dsk=C: dir=\\GAMES dir_=\\GAMES\\ id=C:\\GAMES id_=C:\\GAMES\\\n"
                       "Path? dsk=C: dir=\\ dir_=\\ id=C:\\ id_=C:\\\n"
                       "Path? dsk=C: dir=APP dir_=APP\\ id=C:APP id_=C:APP\\\n"
-                      "Path? dsk=C: dir=app/ dir_=app/\\ id=C:app/ id_=C:app/\\\n\n"});
+                      "Path? dsk=C: dir=app dir_=app\\ id=C:app id_=C:app\\\n\n"});
   c.push_back({.name = "AWholeSequenceOfSettingsAndAnswersFromAStartFolder",
                .package =
                    [] {
@@ -117,6 +115,98 @@ void AddAnswerCases(std::vector<WholeRunCase>& c) {
                .package = [] { return AskedAgainAndAgain(1, "?", 1); },
                .input = std::string(505, 'x') + "\n",
                .out = "?dsk=C: dir=\\APP dir_=\\APP\\ id=C:\\APP id_=C:\\APP\\\n\n"});
+}
+
+// `ask` (ASK_PATH or ASK_DRIVE, after SET_PATH \APP\), MAKE_DIR, a file, the variables.
+std::function<PackageWriter()> AskedAndInstalled(uint16_t ask) {
+  return [ask] {
+    PackageWriter p;
+    p.Op(7, "\\APP\\").Op(ask, ask == 1 ? "Path? " : "Drive? ").Op(8);
+    p.File("F", kTime, kDate, {RawBlock("f")});
+    p.Op(3, kShowDestination);
+    return p;
+  };
+}
+
+// Answers that could not be a DOS path, each with its reason and the question again.
+void AddRetypedAnswerCases(std::vector<WholeRunCase>& c) {
+  c.push_back({.name = "ASlashSeparatesTheFoldersOfATypedPath",
+               .package = AskedAndInstalled(1),
+               .input = "C:/GAMES/SQ\n",
+               .out = "Path? \nCreating C:/GAMES/SQ\\F..\ndsk=%IDDSK% dir=C:/GAMES/SQ "
+                      "dir_=C:/GAMES/SQ\\ id=C:/GAMES/SQ id_=C:/GAMES/SQ\\\n\n",
+               .files = {{"GAMES/SQ/F", "f", StampSeconds()}}});
+  c.push_back({.name = "ATrailingSlashIsStoredAsABackslash",
+               .package = AskedAndInstalled(1),
+               .input = "C:\\GAMES/SQ/\n",
+               .out = "Path? \nCreating C:\\GAMES/SQ\\F..\ndsk=%IDDSK% dir=C:\\GAMES/SQ "
+                      "dir_=C:\\GAMES/SQ\\ id=C:\\GAMES/SQ id_=C:\\GAMES/SQ\\\n\n",
+               .files = {{"GAMES/SQ/F", "f", StampSeconds()}}});
+  c.push_back({.name = "ALeadingBlankOfATypedPathIsDropped",
+               .package = AskedAndInstalled(1),
+               .input = " C:\\GAMES\\SP\n",
+               .out = "Path? \nCreating C:\\GAMES\\SP\\F..\ndsk=%IDDSK% dir=C:\\GAMES\\SP "
+                      "dir_=C:\\GAMES\\SP\\ id=C:\\GAMES\\SP id_=C:\\GAMES\\SP\\\n\n",
+               .files = {{"GAMES/SP/F", "f", StampSeconds()}}});
+  c.push_back({.name = "TrailingBlanksOfATypedPathAreDropped",
+               .package = AskedAndInstalled(1),
+               .input = "\tC:\\GAMES\\SQ \t \r\n",
+               .out = "Path? \nCreating C:\\GAMES\\SQ\\F..\ndsk=%IDDSK% dir=C:\\GAMES\\SQ "
+                      "dir_=C:\\GAMES\\SQ\\ id=C:\\GAMES\\SQ id_=C:\\GAMES\\SQ\\\n\n",
+               .files = {{"GAMES/SQ/F", "f", StampSeconds()}}});
+  c.push_back({.name = "AForbiddenCharacterIsAskedAgain",
+               .package = AskedAndInstalled(1),
+               .input = "C:\\GAMES\\S<Q\nC:\\GAMES\\SQ\n",
+               .out = "Path? A DOS path cannot hold the character <\nPath? "
+                      "\nCreating C:\\GAMES\\SQ\\F..\ndsk=%IDDSK% dir=C:\\GAMES\\SQ "
+                      "dir_=C:\\GAMES\\SQ\\ id=C:\\GAMES\\SQ id_=C:\\GAMES\\SQ\\\n\n",
+               .files = {{"GAMES/SQ/F", "f", StampSeconds()}}});
+  c.push_back({.name = "EveryReasonOnceThenAGoodPath",
+               .package = AskedAndInstalled(1),
+               .input = "C:\\A\x01B\nC:\\A:B\n1:\\APP\nC:\\APP\\\\X\nC:\\APP//X\n\\\\\n"
+                        "\"Q\"\nA*\nA+B\nA,B\nA;B\nA=B\nA>B\nA?\nA[1]\nA|B\nC:\\GAMES\\\n",
+               .out = "Path? A DOS path cannot hold a control character\n"
+                      "Path? A colon can only follow the drive letter\n"
+                      "Path? A drive is one letter from A to Z, with or without a colon\n"
+                      "Path? A DOS path cannot hold an empty name between two backslashes\n"
+                      "Path? A DOS path cannot hold an empty name between two backslashes\n"
+                      "Path? A DOS path cannot hold an empty name between two backslashes\n"
+                      "Path? A DOS path cannot hold the character \"\n"
+                      "Path? A DOS path cannot hold the character *\n"
+                      "Path? A DOS path cannot hold the character +\n"
+                      "Path? A DOS path cannot hold the character ,\n"
+                      "Path? A DOS path cannot hold the character ;\n"
+                      "Path? A DOS path cannot hold the character =\n"
+                      "Path? A DOS path cannot hold the character >\n"
+                      "Path? A DOS path cannot hold the character ?\n"
+                      "Path? A DOS path cannot hold the character [\n"
+                      "Path? A DOS path cannot hold the character |\n"
+                      "Path? \nCreating C:\\GAMES\\F..\ndsk=%IDDSK% dir=C:\\GAMES "
+                      "dir_=C:\\GAMES\\ id=C:\\GAMES id_=C:\\GAMES\\\n\n",
+               .files = {{"GAMES/F", "f", StampSeconds()}}});
+  c.push_back({.name = "ABadDriveIsAskedAgain",
+               .package = AskedAndInstalled(2),
+               .input = "1:\nCD\nD:\\GAMES\n:\n c: \n",
+               .out = "Drive? A drive is one letter from A to Z, with or without a colon\n"
+                      "Drive? A drive is one letter from A to Z, with or without a colon\n"
+                      "Drive? A drive is one letter from A to Z, with or without a colon\n"
+                      "Drive? A drive is one letter from A to Z, with or without a colon\n"
+                      "Drive? \nCreating c:\\APP\\F..\ndsk=c: dir=\\APP dir_=\\APP\\ "
+                      "id=c:\\APP id_=c:\\APP\\\n\n",
+               .files = {{"APP/F", "f", StampSeconds()}}});
+  c.push_back({.name = "TheEndOfInputAfterABadAnswerKeepsTheDefault",
+               .package = AskedAndInstalled(1),
+               .input = "C:\\A|B\n",
+               .out = "Path? A DOS path cannot hold the character |\nPath? "
+                      "\nCreating \\APP\\F..\ndsk=%IDDSK% dir=\\APP dir_=\\APP\\ id=\\APP "
+                      "id_=\\APP\\\n\n",
+               .files = {{"APP/F", "f", StampSeconds()}}});
+  c.push_back({.name = "ABlankAnswerKeepsTheDefault",
+               .package = AskedAndInstalled(2),
+               .input = " \t \n",
+               .out = "Drive? \nCreating \\APP\\F..\ndsk=%IDDSK% dir=\\APP dir_=\\APP\\ "
+                      "id=\\APP id_=\\APP\\\n\n",
+               .files = {{"APP/F", "f", StampSeconds()}}});
 }
 
 void AddSetCases(std::vector<WholeRunCase>& c) {
@@ -258,6 +348,7 @@ void AddTargetFolderCases(std::vector<WholeRunCase>& c) {
 std::vector<WholeRunCase> VariableCases() {
   std::vector<WholeRunCase> c;
   AddAnswerCases(c);
+  AddRetypedAnswerCases(c);
   AddSetCases(c);
   AddMakeDirectoryCases(c);
   AddTargetFolderCases(c);
