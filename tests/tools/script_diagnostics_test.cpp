@@ -159,7 +159,7 @@ const DiagnosticCase kCases[] = {
     {"SourcePathWithoutDrive", "PERFORM \"DOS COPY %isdir_%X.TXT %ID_%\"\n",
      At(1, 9, "warning",
         "%ISDIR_% holds no drive: this path is on the current drive, which a DOS command such "
-        "as D: changes, not on the drive the installer was started from",
+        "as D: changes, not on the drive that was current at start-up",
         "PERFORM \"DOS COPY %isdir_%X.TXT %ID_%\"", "write %ISDSK%%ISDIR_%"),
      0},
     {"DestinationPathWithoutDrive", "PERFORM \"CREATE %IDDIR_%X.CFG\"\n",

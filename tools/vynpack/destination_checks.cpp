@@ -46,8 +46,8 @@ struct DrivePair {
   const char* lost;  // what the path misses without its drive
 };
 constexpr DrivePair kPairs[] = {
-    {"%ISDIR_%", "%ISDSK%", "%ISDSK%%ISDIR_%", "the drive the installer was started from"},
-    {"%ISDIR%", "%ISDSK%", "%ISDSK%%ISDIR%", "the drive the installer was started from"},
+    {"%ISDIR_%", "%ISDSK%", "%ISDSK%%ISDIR_%", "the drive that was current at start-up"},
+    {"%ISDIR%", "%ISDSK%", "%ISDSK%%ISDIR%", "the drive that was current at start-up"},
     {"%IDDIR_%", "%IDDSK%", "%ID_%", "the destination drive"},
     {"%IDDIR%", "%IDDSK%", "%ID%", "the destination drive"}};
 
