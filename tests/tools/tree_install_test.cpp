@@ -114,7 +114,9 @@ TEST_P(FolderLineTest, StandWhereTheFilesNeedThem) {
   WriteFileBytes(dir / "a.txt", "a");
   WriteFileBytes(dir / "foreign.exe", MzStub(0));
   WriteFileBytes(dir / "s.vyn", "SET_PATH \"\\APP\\\"\nMAKE_DIR\n" + GetParam().script);
-  Vynpack({"build", "s.vyn", "-o", "SETUP", "--quiet", "--stub", "foreign.exe"});
+  const RunResult built =
+      Vynpack({"build", "s.vyn", "-o", "SETUP", "--quiet", "--stub", "foreign.exe"});
+  ASSERT_EQ(built.exit_code, 0) << built.err;  // with the warning that it cannot be sealed
   EXPECT_EQ(Vynpack({"list", "SETUP"}).out, "Set install path = \\APP\\\nCreate directory\n" +
                                                 GetParam().listing + "End of installation\n\n");
 }
