@@ -8,15 +8,16 @@ set(VYN_DECODER_SOURCES
 set(VYN_STARTUP_SOURCES
   startup/package_reader.cpp startup/package_start.cpp startup/program_end.cpp startup/crc32.cpp
   startup/seal_check.cpp)
-set(VYN_EXTRACT_SOURCES extract/file_record_layout.cpp extract/file_record.cpp)
-set(VYN_VARIABLES_SOURCES script/variables.cpp)
+set(VYN_EXTRACT_SOURCES extract/file_record_layout.cpp extract/file_record.cpp
+  extract/target_folders.cpp)
+set(VYN_VARIABLES_SOURCES script/path_answer.cpp script/variables.cpp)
 set(VYN_SCRIPT_SOURCES
   script/command_line.cpp script/interpreter.cpp script/listing.cpp script/make_directory.cpp
   script/questions.cpp script/variable_expansion.cpp)
 # The platform: what every platform shares, then each implementation of the interface.
 set(VYN_PLATFORM_SHARED_SOURCES
   platform/blocks_in_order.cpp platform/format_text.cpp platform/line_input.cpp
-  platform/program_exit.cpp platform/text_file.cpp)
+  platform/path_folders.cpp platform/program_exit.cpp platform/text_file.cpp)
 set(VYN_PLATFORM_POSIX_SOURCES
   platform/posix/block_pipeline.cpp platform/posix/code_page.cpp platform/posix/console.cpp platform/posix/dos_command_copy.cpp
   platform/posix/dos_commands_directories.cpp platform/posix/dos_commands_files.cpp

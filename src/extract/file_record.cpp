@@ -8,6 +8,7 @@
 #include "codec/block_format.h"
 #include "codec/checksum.h"
 #include "extract/file_record_layout.h"
+#include "extract/target_folders.h"
 #include "platform/ascii_case.h"
 #include "platform/block_pipeline.h"
 #include "platform/console.h"
@@ -91,6 +92,7 @@ const char* DecodeFaultText(int result) {
 }
 
 platform::DosFile CreateTargetFile(const char* path) {
+  MakeTargetFolders(path);
   platform::DosFile file;
   if (!platform::CreateFile(path, file)) {
     platform::Print(text::kCantOpenTarget, path);

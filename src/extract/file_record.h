@@ -18,7 +18,8 @@ void ExtractFile(const char* path);
 // The message for a decoder result that is not the block's expanded length.
 const char* DecodeFaultText(int result);
 
-// The target opened for writing, or "Can't open file: %s" and exit code 255.
+// The target opened for writing, its missing folders made first, or "Can't open file: %s"
+// and exit code 255.
 platform::DosFile CreateTargetFile(const char* path);
 
 }  // namespace vyn::extract

@@ -34,6 +34,10 @@ bool MakeDirectory(const char* dos_path);
 // An existing file or directory; DIR\NUL exists exactly when DIR is a directory.
 bool PathExists(const char* dos_path);
 
+// The path's last name is a device the platform opens instead of a file (CON, NUL), in
+// whatever directory it stands.
+bool NamesDevice(const char* dos_path);
+
 // Writes the bytes of an input buffer, as WriteFile does.
 size_t WriteInput(DosFile& file, InputBytes bytes, size_t count);
 

@@ -1,10 +1,12 @@
 // MakeDestinationDirectory: test DIR\NUL; if missing, try to make the text before every
-// backslash in turn, ignoring each result; test again; fail only if still missing.
+// separator (backslash or slash) in turn, ignoring each result; test again; fail only if
+// still missing.
 #include "script/make_directory.h"
 
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/path_folders.h"
 #include "script/variables.h"
 #include "startup/messages.h"
 #include "startup/program_end.h"
@@ -39,12 +41,7 @@ void MakeDestinationDirectory() {
   memcpy(path, drive, drive_length);
   memcpy(path + drive_length, directory, length - drive_length + 1);
   if (DirectoryExists(path, length)) return;
-  for (size_t i = 0; i < length; ++i) {
-    if (path[i] != '\\') continue;
-    path[i] = '\0';
-    platform::MakeDirectory(path);
-    path[i] = '\\';
-  }
+  platform::MakeEveryFolderOf(path);
   if (DirectoryExists(path, length)) return;
   startup::FatalMessage(text::kCouldNotCreateDirectory, path);
 }

@@ -1,4 +1,5 @@
 // The installation variables and the questions for the destination drive and directory.
+// A typed answer is trimmed of its blanks and asked again until it can be a DOS path.
 #include "script/variables.h"
 
 #include <cstring>
@@ -6,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
+#include "script/path_answer.h"
 #include "startup/package_reader.h"
 #include "startup/program_end.h"
 
@@ -32,12 +34,20 @@ void SetNamed(const char* name, const char* value) {
   SetNamed(name, value, strlen(value));
 }
 
-// Asks with `prompt` unless /D is in force; false when nothing (or an empty line) came.
-bool AskLine(const char* prompt, char* answer) {
+// Asks with `prompt` unless /D is in force, and again after the reason for every answer
+// that `check` finds fault with; the answer comes without the blanks around it. False when
+// nothing came: an empty or blank line, or the end of input, which ends the asking since
+// each question asked again has taken a line of input.
+bool AskLine(const char* prompt, char* answer, AnswerCheck (*check)(const char*)) {
   if (startup::UseDefaults) return false;
-  platform::Print("%s", prompt);
-  platform::ReadLine(answer, kStringBufferSize);
-  return answer[0] != '\0';
+  for (;;) {
+    platform::Print("%s", prompt);
+    platform::ReadLine(answer, kStringBufferSize);
+    if (TrimBlanks(answer) == 0) return false;
+    const AnswerCheck fault = check(answer);
+    if (fault.fault == AnswerFault::kNone) return true;
+    PrintAnswerFault(fault);
+  }
 }
 
 // IDDIR_ from the first `with_length` characters of `directory` and a backslash when
@@ -75,7 +85,7 @@ void InitInstallVariables() {
 void AskDrive() {
   char prompt[kStringBufferSize], answer[kStringBufferSize];
   startup::ReadString(prompt, sizeof prompt);
-  if (!AskLine(prompt, answer)) return;
+  if (!AskLine(prompt, answer, CheckDriveAnswer)) return;
   SetNamed("IDDSK", answer);
   UpdateCombinedVariables();
 }
@@ -83,8 +93,11 @@ void AskDrive() {
 void AskPath() {
   char prompt[kStringBufferSize], answer[kStringBufferSize];
   startup::ReadString(prompt, sizeof prompt);
-  if (!AskLine(prompt, answer)) return;
+  if (!AskLine(prompt, answer, CheckPathAnswer)) return;
   const size_t length = strlen(answer);
+  // A trailing slash ends the directory as a backslash does, and is stored as one: IDDIR_
+  // ends with a backslash, which every %ID_%NAME of a command line relies on.
+  if (answer[length - 1] == '/') answer[length - 1] = '\\';
   if (answer[length - 1] == '\\') {
     SetDirectoryPair(answer, length, false, length - 1);
   } else {

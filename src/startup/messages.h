@@ -34,6 +34,14 @@ inline constexpr char kContinuePrompt[] = "Continue [Y/N] ";
 inline constexpr char kSkipPrompt[] = "[Y/N] ";
 inline constexpr char kTerminated[] = "This installation was terminated\n";
 inline constexpr char kTargetNotFound[] = "Target %s not found";
+// Why a typed drive or directory cannot be a DOS path; the question is then asked again.
+inline constexpr char kAnswerControlCharacter[] = "A DOS path cannot hold a control character\n";
+inline constexpr char kAnswerForbiddenCharacter[] = "A DOS path cannot hold the character %c\n";
+inline constexpr char kAnswerMisplacedColon[] = "A colon can only follow the drive letter\n";
+inline constexpr char kAnswerDriveNotALetter[] =
+    "A drive is one letter from A to Z, with or without a colon\n";
+inline constexpr char kAnswerEmptyName[] =
+    "A DOS path cannot hold an empty name between two backslashes\n";
 
 // Directory creation.
 inline constexpr char kCouldNotCreateDirectory[] = "I could not create the directory %s";

@@ -116,7 +116,8 @@ TEST_F(ExtractionTest, UnopenableTargetsEndOnStandardOutput) {
   mkdir(WorkFile("DIR.TXT").c_str(), 0755);
   WriteFileBytes(WorkFile("RO.TXT"), "keep");
   chmod(WorkFile("RO.TXT").c_str(), 0444);
-  for (const char* name : {"DIR.TXT", "RO.TXT", "MISSING\\F.TXT"}) {
+  // RO.TXT\F.TXT: a file stands where its folder would have to be made.
+  for (const char* name : {"DIR.TXT", "RO.TXT", "RO.TXT\\F.TXT"}) {
     PackageWriter p;
     p.File(name, 0, 0, {RawBlock("x")});
     RunResult r = Run(p);

@@ -89,7 +89,7 @@ TEST(InstallVariables, AskPathAndSetPathForms) {
       {"\\", true, "\\", "\\"},
       {"APP", true, "APP\\", "APP"},
       {"C:\\APP", true, "C:\\APP\\", "C:\\APP"},
-      {"app/", true, "app/\\", "app/"},
+      {"app/", true, "app\\", "app"},  // a trailing slash is stored as a backslash
       {"\\APP\\", false, "\\APP\\", "\\APP"},
       {".\\SUB\\", false, ".\\SUB\\", ".\\SUB"},
       {"\\", false, "\\", "\\"},

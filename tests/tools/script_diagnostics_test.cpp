@@ -2,8 +2,10 @@
 // whole of standard error and the exit status of `vynpack build` on a script of a few lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "stub_fixtures.h"
 #include "vynpack_run.h"
 
 namespace vyn::testing {
@@ -15,6 +17,7 @@ struct DiagnosticCase {
   std::string err;  // the whole of standard error; @DIR@ stands for the script's folder
   int exit_code;
   std::vector<std::string> options = {};  // after build s.vyn -o SETUP --quiet
+                                          // (and --package-only unless a stub is named)
 };
 
 // One message as printed: "s.vyn:L:C: kind: text", the source line, a caret under column
@@ -38,6 +41,11 @@ const std::string kDeepFolder = "ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFG
 const std::string kDeepFile = "FILE \"" + kDeepFolder + "\\X\" FROM \"a.txt\"";
 const std::string kDeepLine = "DOS IF NOT EXIST " + kDeepFolder + "\\NUL MD " + kDeepFolder;
 const std::string kIfMd = "DOS IF NOT EXIST %ID_%NAME\\NUL MD %ID_%NAME";
+// A DOS program without a seal record, used as the stub: it gets folder lines.
+const std::vector<std::string> kForeignStub = {"--stub", "foreign.exe"};
+const std::string kForeignStubWarning =
+    "foreign.exe: warning: a DOS executable, but it has no seal record; the installer cannot "
+    "be sealed\n";
 
 const DiagnosticCase kCases[] = {
     {"UnknownKeyword", "FLIE \"A.TXT\" FROM \"a.txt\"\n",
@@ -143,14 +151,15 @@ const DiagnosticCase kCases[] = {
      2},
     {"FileBeforeMakeDir", "SET_PATH \"\\APP\\\"\nFILE \"A.TXT\" FROM \"a.txt\"\nMAKE_DIR\n",
      At(2, 6, "warning",
-        "nothing makes the destination directory before this file: where it does not exist, "
-        "the installer stops with \"Can't open file\"",
+        "nothing makes the destination directory before this file: vynpack's stubs make it "
+        "with the file's folders, but an installer of another stub stops with \"Can't open "
+        "file\" where it does not exist",
         "FILE \"A.TXT\" FROM \"a.txt\"", "put MAKE_DIR after SET_PATH and ASK_PATH"),
      0},
     {"SourcePathWithoutDrive", "PERFORM \"DOS COPY %isdir_%X.TXT %ID_%\"\n",
      At(1, 9, "warning",
         "%ISDIR_% holds no drive: this path is on the current drive, which a DOS command such "
-        "as D: changes, not on the drive the installer was started from",
+        "as D: changes, not on the drive that was current at start-up",
         "PERFORM \"DOS COPY %isdir_%X.TXT %ID_%\"", "write %ISDSK%%ISDIR_%"),
      0},
     {"DestinationPathWithoutDrive", "PERFORM \"CREATE %IDDIR_%X.CFG\"\n",
@@ -163,30 +172,35 @@ const DiagnosticCase kCases[] = {
      At(1, 9, "warning",
         "MD shows \"Unable to create directory\" when the folder exists, as on a reinstall",
         "PERFORM \"DOS MD %ID_%DATA\"",
-        "vynpack makes the folders of FILE targets itself; for another folder write " + kIfMd),
+        "FILE targets get their folders without it; for another folder write " + kIfMd),
      0},
+    // Folder lines, written only for a foreign stub: Vyn's installer makes the folders.
+    {"NoFolderLinesForAVynStub", kDeepFile + "\n", "", 0, {"--stub", VYN_SETUP_PATH}},
+    {"NoFolderLinesForABarePackage", kDeepFile + "\n", "", 0},
     {"FolderLineTooLong", kDeepFile + "\n",
-     At(1, 6, "error",
-        "the folder line '" + kDeepLine +
-            "' is a DOS command of 123 characters; DOS runs at "
-            "most 121",
-        kDeepFile, "shorten the folder names or the destination"),
-     2},
+     kForeignStubWarning + At(1, 6, "error",
+                              "the folder line '" + kDeepLine +
+                                  "' is a DOS command of 123 characters; DOS runs at "
+                                  "most 121",
+                              kDeepFile, "shorten the folder names or the destination"),
+     2, kForeignStub},
     {"FolderLineTooLongWithTheDefault",
      "SET_PATH \"\\" + std::string(60, 'P') + "\\\"\nMAKE_DIR\nFILE \"D\\X\" FROM \"a.txt\"\n",
-     At(3, 6, "error",
-        "the folder line 'DOS IF NOT EXIST %ID_%D\\NUL MD %ID_%D' is a DOS command of 147 "
-        "characters with the destination \\" +
-            std::string(60, 'P') + "\\; DOS runs at most 121",
-        "FILE \"D\\X\" FROM \"a.txt\"", "shorten the folder names or the destination"),
-     2},
+     kForeignStubWarning +
+         At(3, 6, "error",
+            "the folder line 'DOS IF NOT EXIST %ID_%D\\NUL MD %ID_%D' is a DOS command of 147 "
+            "characters with the destination \\" +
+                std::string(60, 'P') + "\\; DOS runs at most 121",
+            "FILE \"D\\X\" FROM \"a.txt\"", "shorten the folder names or the destination"),
+     2, kForeignStub},
     {"FolderLinesWithoutDefault", "ASK_PATH \"Where? \"\nMAKE_DIR\nFILE \"D\\X\" FROM \"a.txt\"\n",
-     At(3, 6, "warning",
-        "the folders of this file are made below %ID_%, which an empty answer to ASK_PATH "
-        "leaves unset",
-        "FILE \"D\\X\" FROM \"a.txt\"",
-        "give the destination a default with SET_PATH before ASK_PATH"),
-     0},
+     kForeignStubWarning +
+         At(3, 6, "warning",
+            "the folders of this file are made below %ID_%, which an empty answer to ASK_PATH "
+            "leaves unset",
+            "FILE \"D\\X\" FROM \"a.txt\"",
+            "give the destination a default with SET_PATH before ASK_PATH"),
+     0, kForeignStub},
     // FILES over a folder: every name that cannot be a DOS name at once.
     {"TreeNamesThatAreNoDosNames", "FILES \"\" FROM \"tree/\"\n",
      At(1, 15, "error", "3 of 5 files cannot have a DOS name", "FILES \"\" FROM \"tree/\"",
@@ -249,7 +263,10 @@ TEST_P(ScriptDiagnosticsTest, ReportsAtItsPosition) {
   for (const char* name : {"A.TXT", "Dup.txt", "DUP.TXT", "longfilename.txt",
                            "sub/\xE2\x82\xAC.txt", ".hidden", ".git/config"})
     WriteFileBytes(dir / "tree/" + name, "x");
-  std::vector<std::string> args = {"build", "s.vyn", "-o", "SETUP", "--quiet", "--package-only"};
+  WriteFileBytes(dir / "foreign.exe", MzStub(0));
+  std::vector<std::string> args = {"build", "s.vyn", "-o", "SETUP", "--quiet"};
+  if (std::find(c.options.begin(), c.options.end(), "--stub") == c.options.end())
+    args.push_back("--package-only");
   args.insert(args.end(), c.options.begin(), c.options.end());
   RunResult r = RunVynpack(dir.path, args);
   std::string err = c.err;

@@ -1,11 +1,13 @@
 // Trees through vynpack and the built stub: FILES over nested folders installs into a
-// typed directory and again over itself without a word from MD, folder lines stand where
-// skippable sections need them, and `pack` makes an installer that runs unattended.
+// typed directory and again over itself with no folder line in the package, folder lines
+// for a foreign stub stand where skippable sections need them, and `pack` makes an
+// installer that runs unattended.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "installer_run.h"
+#include "stub_fixtures.h"
 #include "vynpack_run.h"
 
 namespace vyn::testing {
@@ -64,14 +66,10 @@ TEST_F(TreeInstallTest, TreeInstallsIntoATypedDirectoryAndAgainWithoutAWord) {
   const RunResult again = Setup({}, "C:\\INST\\SQ\n");
   EXPECT_EQ(again.out, first.out);  // no "Unable to create directory"
   EXPECT_EQ(again.exit_code, 0);
+  // The installer makes the folders itself: the package holds no command line for them.
   const std::string listing = Vynpack({"list", "SETUP"}).out;
-  // Each folder line right before the first file in that folder, parents first.
-  for (const std::string folder : {"DATA", "DATA\\MAPS", "DATA\\MAPS\\HARD"}) {
-    const std::string line =
-        "Perform 'DOS IF NOT EXIST %ID_%" + folder + "\\NUL MD %ID_%" + folder + "'\n";
-    EXPECT_NE(listing.find(line + folder + "\\FILE1.DAT"), std::string::npos) << listing;
-  }
-  EXPECT_EQ(listing.find("Perform"), listing.find("Perform 'DOS IF NOT EXIST %ID_%DATA\\NUL"));
+  EXPECT_EQ(listing.find("Perform"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("DATA\\MAPS\\HARD\\FILE1.DAT"), std::string::npos) << listing;
 }
 
 struct FolderCase {
@@ -111,10 +109,14 @@ void PrintTo(const FolderCase& c, std::ostream* os) {
 
 class FolderLineTest : public TreeInstallTest, public ::testing::WithParamInterface<FolderCase> {};
 
+// Only an installer behind a foreign stub (a DOS program without a seal record) gets them.
 TEST_P(FolderLineTest, StandWhereTheFilesNeedThem) {
   WriteFileBytes(dir / "a.txt", "a");
+  WriteFileBytes(dir / "foreign.exe", MzStub(0));
   WriteFileBytes(dir / "s.vyn", "SET_PATH \"\\APP\\\"\nMAKE_DIR\n" + GetParam().script);
-  ASSERT_EQ(Vynpack({"build", "s.vyn", "-o", "SETUP", "--quiet"}).err, "");
+  const RunResult built =
+      Vynpack({"build", "s.vyn", "-o", "SETUP", "--quiet", "--stub", "foreign.exe"});
+  ASSERT_EQ(built.exit_code, 0) << built.err;  // with the warning that it cannot be sealed
   EXPECT_EQ(Vynpack({"list", "SETUP"}).out, "Set install path = \\APP\\\nCreate directory\n" +
                                                 GetParam().listing + "End of installation\n\n");
 }

@@ -282,9 +282,11 @@ std::vector<WholeRunCase> CoreCases() {
                      p.File("A.TXT", kTime, kDate, {RawBlock("a")});
                      return p;
                    },
+               .before = {{"MISSING", "a file where the folder would be made"}},
                .out = "\nCreating C:\\MISSING\\A.TXT"
                       "Can't open file: C:\\MISSING\\A.TXT",
-               .exit_code = 255});
+               .exit_code = 255,
+               .files = {{"MISSING", "a file where the folder would be made"}}});
   c.push_back({.name = "ASealedInstallerCutByOneByteIsRefused",
                .package = OneFile,
                .err = "The installer is damaged or incomplete",  // a prefix: the counts differ

@@ -1,6 +1,7 @@
 // The installation variables after every form of answer to the drive and path questions,
-// the edge cases of SET_PATH and SET_DRIVE, the source variables of the start folder, and
-// MAKE_DIR of nested, relative, existing and impossible destinations.
+// answers asked again until they can be a DOS path, the edge cases of SET_PATH and
+// SET_DRIVE, the source variables of the start folder, MAKE_DIR of nested, relative,
+// existing and impossible destinations, and the folders every target gets made.
 #include <string>
 
 #include "whole_run_groups.h"
@@ -29,18 +30,15 @@ std::function<PackageWriter()> MadeTwice(std::string drive, std::string path) {
 void AddAnswerCases(std::vector<WholeRunCase>& c) {
   c.push_back({.name = "DriveAnswersOfEveryFormAreKeptAsTyped",
                .package = [] { return AskedAgainAndAgain(2, "Drive? ", 5); },
-               .input = "D:\r\nD\r\nD:\\GAMES\n\\GAMES\\\n\n",
+               .input = "D:\r\nD\r\n d: \n\te\t\n\n",
                .out = "Drive? dsk=D: dir=\\APP dir_=\\APP\\ id=D:\\APP id_=D:\\APP\\\n"
                       "Drive? dsk=D dir=\\APP dir_=\\APP\\ id=D\\APP id_=D\\APP\\\n"
-                      "Drive? dsk=D:\\GAMES dir=\\APP dir_=\\APP\\ id=D:\\GAMES\\APP "
-                      "id_=D:\\GAMES\\APP\\\n"
-                      "Drive? dsk=\\GAMES\\ dir=\\APP dir_=\\APP\\ id=\\GAMES\\\\APP "
-                      "id_=\\GAMES\\\\APP\\\n"
-                      "Drive? dsk=\\GAMES\\ dir=\\APP dir_=\\APP\\ id=\\GAMES\\\\APP "
-                      "id_=\\GAMES\\\\APP\\\n\n"});
+                      "Drive? dsk=d: dir=\\APP dir_=\\APP\\ id=d:\\APP id_=d:\\APP\\\n"
+                      "Drive? dsk=e dir=\\APP dir_=\\APP\\ id=e\\APP id_=e\\APP\\\n"
+                      "Drive? dsk=e dir=\\APP dir_=\\APP\\ id=e\\APP id_=e\\APP\\\n\n"});
   c.push_back({.name = "PathAnswersOfEveryFormGetTheirBackslash",
                .package = [] { return AskedAgainAndAgain(1, "Path? ", 8); },
-               .input = "D:\r\nD\r\nD:\\GAMES\n\\GAMES\\\n\n\\\nAPP\napp/\n",
+               .input = "D:\r\nD\r\nD:\\GAMES\n\\GAMES\\\n\n\\\nAPP\napp/\n",  // '/' as '\\'
                .out = "Path? dsk=C: dir=D: dir_=D:\\ id=C:D: id_=C:D:\\\n"
                       "Path? dsk=C: dir=D dir_=D\\ id=C:D id_=C:D\\\n"
                       "Path? dsk=C: dir=D:\\GAMES dir_=D:\\GAMES\\ id=C:D:\\GAMES "
@@ -49,7 +47,7 @@ void AddAnswerCases(std::vector<WholeRunCase>& c) {
                       "Path? dsk=C: dir=\\GAMES dir_=\\GAMES\\ id=C:\\GAMES id_=C:\\GAMES\\\n"
                       "Path? dsk=C: dir=\\ dir_=\\ id=C:\\ id_=C:\\\n"
                       "Path? dsk=C: dir=APP dir_=APP\\ id=C:APP id_=C:APP\\\n"
-                      "Path? dsk=C: dir=app/ dir_=app/\\ id=C:app/ id_=C:app/\\\n\n"});
+                      "Path? dsk=C: dir=app dir_=app\\ id=C:app id_=C:app\\\n\n"});
   c.push_back({.name = "AWholeSequenceOfSettingsAndAnswersFromAStartFolder",
                .package =
                    [] {
@@ -117,6 +115,98 @@ void AddAnswerCases(std::vector<WholeRunCase>& c) {
                .package = [] { return AskedAgainAndAgain(1, "?", 1); },
                .input = std::string(505, 'x') + "\n",
                .out = "?dsk=C: dir=\\APP dir_=\\APP\\ id=C:\\APP id_=C:\\APP\\\n\n"});
+}
+
+// `ask` (ASK_PATH or ASK_DRIVE, after SET_PATH \APP\), MAKE_DIR, a file, the variables.
+std::function<PackageWriter()> AskedAndInstalled(uint16_t ask) {
+  return [ask] {
+    PackageWriter p;
+    p.Op(7, "\\APP\\").Op(ask, ask == 1 ? "Path? " : "Drive? ").Op(8);
+    p.File("F", kTime, kDate, {RawBlock("f")});
+    p.Op(3, kShowDestination);
+    return p;
+  };
+}
+
+// Answers that could not be a DOS path, each with its reason and the question again.
+void AddRetypedAnswerCases(std::vector<WholeRunCase>& c) {
+  c.push_back({.name = "ASlashSeparatesTheFoldersOfATypedPath",
+               .package = AskedAndInstalled(1),
+               .input = "C:/GAMES/SQ\n",
+               .out = "Path? \nCreating C:/GAMES/SQ\\F..\ndsk=%IDDSK% dir=C:/GAMES/SQ "
+                      "dir_=C:/GAMES/SQ\\ id=C:/GAMES/SQ id_=C:/GAMES/SQ\\\n\n",
+               .files = {{"GAMES/SQ/F", "f", StampSeconds()}}});
+  c.push_back({.name = "ATrailingSlashIsStoredAsABackslash",
+               .package = AskedAndInstalled(1),
+               .input = "C:\\GAMES/SQ/\n",
+               .out = "Path? \nCreating C:\\GAMES/SQ\\F..\ndsk=%IDDSK% dir=C:\\GAMES/SQ "
+                      "dir_=C:\\GAMES/SQ\\ id=C:\\GAMES/SQ id_=C:\\GAMES/SQ\\\n\n",
+               .files = {{"GAMES/SQ/F", "f", StampSeconds()}}});
+  c.push_back({.name = "ALeadingBlankOfATypedPathIsDropped",
+               .package = AskedAndInstalled(1),
+               .input = " C:\\GAMES\\SP\n",
+               .out = "Path? \nCreating C:\\GAMES\\SP\\F..\ndsk=%IDDSK% dir=C:\\GAMES\\SP "
+                      "dir_=C:\\GAMES\\SP\\ id=C:\\GAMES\\SP id_=C:\\GAMES\\SP\\\n\n",
+               .files = {{"GAMES/SP/F", "f", StampSeconds()}}});
+  c.push_back({.name = "TrailingBlanksOfATypedPathAreDropped",
+               .package = AskedAndInstalled(1),
+               .input = "\tC:\\GAMES\\SQ \t \r\n",
+               .out = "Path? \nCreating C:\\GAMES\\SQ\\F..\ndsk=%IDDSK% dir=C:\\GAMES\\SQ "
+                      "dir_=C:\\GAMES\\SQ\\ id=C:\\GAMES\\SQ id_=C:\\GAMES\\SQ\\\n\n",
+               .files = {{"GAMES/SQ/F", "f", StampSeconds()}}});
+  c.push_back({.name = "AForbiddenCharacterIsAskedAgain",
+               .package = AskedAndInstalled(1),
+               .input = "C:\\GAMES\\S<Q\nC:\\GAMES\\SQ\n",
+               .out = "Path? A DOS path cannot hold the character <\nPath? "
+                      "\nCreating C:\\GAMES\\SQ\\F..\ndsk=%IDDSK% dir=C:\\GAMES\\SQ "
+                      "dir_=C:\\GAMES\\SQ\\ id=C:\\GAMES\\SQ id_=C:\\GAMES\\SQ\\\n\n",
+               .files = {{"GAMES/SQ/F", "f", StampSeconds()}}});
+  c.push_back({.name = "EveryReasonOnceThenAGoodPath",
+               .package = AskedAndInstalled(1),
+               .input = "C:\\A\x01B\nC:\\A:B\n1:\\APP\nC:\\APP\\\\X\nC:\\APP//X\n\\\\\n"
+                        "\"Q\"\nA*\nA+B\nA,B\nA;B\nA=B\nA>B\nA?\nA[1]\nA|B\nC:\\GAMES\\\n",
+               .out = "Path? A DOS path cannot hold a control character\n"
+                      "Path? A colon can only follow the drive letter\n"
+                      "Path? A drive is one letter from A to Z, with or without a colon\n"
+                      "Path? A DOS path cannot hold an empty name between two backslashes\n"
+                      "Path? A DOS path cannot hold an empty name between two backslashes\n"
+                      "Path? A DOS path cannot hold an empty name between two backslashes\n"
+                      "Path? A DOS path cannot hold the character \"\n"
+                      "Path? A DOS path cannot hold the character *\n"
+                      "Path? A DOS path cannot hold the character +\n"
+                      "Path? A DOS path cannot hold the character ,\n"
+                      "Path? A DOS path cannot hold the character ;\n"
+                      "Path? A DOS path cannot hold the character =\n"
+                      "Path? A DOS path cannot hold the character >\n"
+                      "Path? A DOS path cannot hold the character ?\n"
+                      "Path? A DOS path cannot hold the character [\n"
+                      "Path? A DOS path cannot hold the character |\n"
+                      "Path? \nCreating C:\\GAMES\\F..\ndsk=%IDDSK% dir=C:\\GAMES "
+                      "dir_=C:\\GAMES\\ id=C:\\GAMES id_=C:\\GAMES\\\n\n",
+               .files = {{"GAMES/F", "f", StampSeconds()}}});
+  c.push_back({.name = "ABadDriveIsAskedAgain",
+               .package = AskedAndInstalled(2),
+               .input = "1:\nCD\nD:\\GAMES\n:\n c: \n",
+               .out = "Drive? A drive is one letter from A to Z, with or without a colon\n"
+                      "Drive? A drive is one letter from A to Z, with or without a colon\n"
+                      "Drive? A drive is one letter from A to Z, with or without a colon\n"
+                      "Drive? A drive is one letter from A to Z, with or without a colon\n"
+                      "Drive? \nCreating c:\\APP\\F..\ndsk=c: dir=\\APP dir_=\\APP\\ "
+                      "id=c:\\APP id_=c:\\APP\\\n\n",
+               .files = {{"APP/F", "f", StampSeconds()}}});
+  c.push_back({.name = "TheEndOfInputAfterABadAnswerKeepsTheDefault",
+               .package = AskedAndInstalled(1),
+               .input = "C:\\A|B\n",
+               .out = "Path? A DOS path cannot hold the character |\nPath? "
+                      "\nCreating \\APP\\F..\ndsk=%IDDSK% dir=\\APP dir_=\\APP\\ id=\\APP "
+                      "id_=\\APP\\\n\n",
+               .files = {{"APP/F", "f", StampSeconds()}}});
+  c.push_back({.name = "ABlankAnswerKeepsTheDefault",
+               .package = AskedAndInstalled(2),
+               .input = " \t \n",
+               .out = "Drive? \nCreating \\APP\\F..\ndsk=%IDDSK% dir=\\APP dir_=\\APP\\ "
+                      "id=\\APP id_=\\APP\\\n\n",
+               .files = {{"APP/F", "f", StampSeconds()}}});
 }
 
 void AddSetCases(std::vector<WholeRunCase>& c) {
@@ -189,13 +279,79 @@ void AddMakeDirectoryCases(std::vector<WholeRunCase>& c) {
                              "drives"});
 }
 
+// A destination typed at ASK_PATH, 60 characters as ID_ (56 below the root), and a file
+// in each of three levels below it; the deepest folder is 63 characters below the root,
+// as deep as DOS allows a directory.
+const char kLongDestination[] =
+    "C:\\INSTALLS\\GAMES94\\SPACEQST\\EPISODE2\\DISKSET1\\FULLCOPY\\ALL";
+
+PackageWriter DeepTree() {
+  PackageWriter p;
+  p.Op(7, "C:\\GAMES\\").Op(1, "Path? ").Op(8);
+  p.File("D\\1.DAT", kTime, kDate, {RawBlock("1")});
+  p.File("D\\L1\\2.DAT", kTime, kDate, {RawBlock("2")});
+  p.File("D\\L1\\M\\3.DAT", kTime, kDate, {RawBlock("3")});
+  return p;
+}
+
+void AddTargetFolderCases(std::vector<WholeRunCase>& c) {
+  const std::string dest = std::string(kLongDestination) + "\\";
+  const std::string host = "INSTALLS/GAMES94/SPACEQST/EPISODE2/DISKSET1/FULLCOPY/ALL/";
+  c.push_back({.name = "ATreeThreeLevelsDeepBelowASixtyCharacterDestination",
+               .package = DeepTree,
+               .input = std::string(kLongDestination) + "\r\n",
+               .out = "Path? \nCreating " + dest + "D\\1.DAT..\n\nCreating " + dest +
+                      "D\\L1\\2.DAT..\n\nCreating " + dest + "D\\L1\\M\\3.DAT..\n\n",
+               .files = {{host + "D/1.DAT", "1", StampSeconds()},
+                         {host + "D/L1/2.DAT", "2", StampSeconds()},
+                         {host + "D/L1/M/3.DAT", "3", StampSeconds()}}});
+  c.push_back({.name = "TargetFoldersNeedNoCommandInterpreter",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     p.Op(3, "DOS ECHO an interpreter ran");
+                     p.File("DATA\\LEVEL1\\MAPS.DAT", kTime, kDate, {RawBlock("m")});
+                     return p;
+                   },
+               .env = {{"COMSPEC", "A:\\COMMAND.COM"}, {"PATH", ""}},
+               .out = "an interpreter ran\n\nCreating C:\\APP\\DATA\\LEVEL1\\MAPS.DAT..\n\n",
+               .files = {{"APP/DATA/LEVEL1/MAPS.DAT", "m", StampSeconds()}},
+               .on_dos = OnDos::kDiffers,
+               .dos_reason = "no COMMAND.COM can be started on DOS, so the DOS line shows "
+                             "nothing; the Linux installer falls back to its built-in "
+                             "interpreter",
+               .dos_out = "\r\nCreating C:\\APP\\DATA\\LEVEL1\\MAPS.DAT..\r\n\r\n"});
+  c.push_back({.name = "TargetFoldersWithoutADestinationAndWithSlashes",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.File("REL\\IN/F.TXT", kTime, kDate, {RawBlock("f")});
+                     return p;
+                   },
+               .start = "SETUP",
+               .folders = {"SETUP"},
+               .out = "\nCreating REL\\IN/F.TXT..\n\n",
+               .files = {{"SETUP/REL/IN/F.TXT", "f", StampSeconds()}}});
+  c.push_back({.name = "ADeviceTargetGetsNoFolders",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.File("NOSUCH\\NUL", kTime, kDate, {RawBlock("x")});
+                     return p;
+                   },
+               .out = "\nCreating NOSUCH\\NULCan't open file: NOSUCH\\NUL",
+               .exit_code = 255});
+}
+
 }  // namespace
 
 std::vector<WholeRunCase> VariableCases() {
   std::vector<WholeRunCase> c;
   AddAnswerCases(c);
+  AddRetypedAnswerCases(c);
   AddSetCases(c);
   AddMakeDirectoryCases(c);
+  AddTargetFolderCases(c);
   return c;
 }
 

@@ -1,6 +1,7 @@
 // vynpack build: parse and check the script, find and check the stub, write the installer.
 // A stub named with --stub must be a Vyn stub (it holds a seal record) or, as a DOS
-// executable, any MZ program, which is used unsealed with a warning.
+// executable, any MZ program, which is used unsealed with a warning and gets folder lines
+// for the folders of its targets.
 #include <unistd.h>
 
 #include "commands.h"
@@ -49,6 +50,13 @@ std::optional<Stub> LoadStub(const BuildCommand& command, BuildInputs& inputs) {
   return stub;
 }
 
+// A Vyn stub (it holds a seal record) makes the folders of every target itself; a foreign
+// DOS program does not, so the script gets command lines that make them. A bare package
+// is meant for a Vyn stub.
+bool NeedsFolderLines(const BuildCommand& command, const Stub& stub) {
+  return !command.package_only && stub.seal_records == 0;
+}
+
 }  // namespace
 
 int RunBuild(const BuildCommand& command) {
@@ -72,7 +80,6 @@ int RunBuild(const BuildCommand& command) {
       ParseScriptText(*text, command.script_text.empty() ? command.script : "./", script_messages);
   if (script_messages.errors() == 0) ExpandTrees(script, script_messages);
   if (script_messages.errors() == 0) CheckScript(script, script_messages);
-  if (script_messages.errors() == 0) AddFolderLines(script, script_messages);
   if (script_messages.errors() != 0) return kExitUsage;
   Stub stub;
   if (!command.package_only) {
@@ -80,6 +87,8 @@ int RunBuild(const BuildCommand& command) {
     if (!loaded) return kExitUsage;
     stub = std::move(*loaded);
   }
+  if (NeedsFolderLines(command, stub)) AddFolderLines(script, script_messages);
+  if (script_messages.errors() != 0) return kExitUsage;
   BuildOptions options = command.options;
   options.progress = !command.quiet && isatty(STDERR_FILENO);
   Diagnostics output_messages(command.output);

@@ -46,8 +46,8 @@ struct DrivePair {
   const char* lost;  // what the path misses without its drive
 };
 constexpr DrivePair kPairs[] = {
-    {"%ISDIR_%", "%ISDSK%", "%ISDSK%%ISDIR_%", "the drive the installer was started from"},
-    {"%ISDIR%", "%ISDSK%", "%ISDSK%%ISDIR%", "the drive the installer was started from"},
+    {"%ISDIR_%", "%ISDSK%", "%ISDSK%%ISDIR_%", "the drive that was current at start-up"},
+    {"%ISDIR%", "%ISDSK%", "%ISDSK%%ISDIR%", "the drive that was current at start-up"},
     {"%IDDIR_%", "%IDDSK%", "%ID_%", "the destination drive"},
     {"%IDDIR%", "%IDDSK%", "%ID%", "the destination drive"}};
 
@@ -80,8 +80,8 @@ void CheckBareMakeDirectory(const Instruction& in, Diagnostics& d) {
   if (word != "MD" && word != "MKDIR") return;
   d.Warning(in.operand_at,
             "MD shows \"Unable to create directory\" when the folder exists, as on a reinstall",
-            "vynpack makes the folders of FILE targets itself; for another folder write DOS IF "
-            "NOT EXIST %ID_%NAME\\NUL MD %ID_%NAME");
+            "FILE targets get their folders without it; for another folder write DOS IF NOT "
+            "EXIST %ID_%NAME\\NUL MD %ID_%NAME");
 }
 
 }  // namespace
@@ -113,8 +113,9 @@ void CheckDestinations(const Script& script, Diagnostics& d) {
       case OP_FILE:
         if (!unmade || Upper(in.operand) == "CON") break;
         d.Warning(in.operand_at,
-                  "nothing makes the destination directory before this file: where it does not "
-                  "exist, the installer stops with \"Can't open file\"",
+                  "nothing makes the destination directory before this file: vynpack's stubs "
+                  "make it with the file's folders, but an installer of another stub stops "
+                  "with \"Can't open file\" where it does not exist",
                   "put MAKE_DIR after SET_PATH and ASK_PATH");
         unmade = false;  // once for each destination
         break;

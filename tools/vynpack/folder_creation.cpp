@@ -5,6 +5,7 @@
 // known from its line until the destination changes, or until the end of an ASK_SKIP
 // section that made it (a "no" skipped the line, so a later file makes it again). A line
 // of this form already in the script (a decompiled package) counts as one made here.
+// Written only for a foreign stub: Vyn's own installer makes a target's folders itself.
 #include <algorithm>
 
 #include "platform/ascii_case.h"

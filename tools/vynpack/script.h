@@ -62,7 +62,8 @@ void CheckScript(const Script& script, Diagnostics& diagnostics);
 void ExpandTrees(Script& script, Diagnostics& diagnostics);
 
 // Puts before each FILE in a folder the command lines that make its folders, parents
-// first, each folder once where it is known to exist (folder_creation.cpp).
+// first, each folder once where it is known to exist (folder_creation.cpp). Only for a
+// stub that does not make a target's folders itself.
 void AddFolderLines(Script& script, Diagnostics& diagnostics);
 
 // The name in `path`'s folder that equals its last part but for letter case, or empty.

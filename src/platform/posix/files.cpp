@@ -119,6 +119,11 @@ bool PathExists(const char* dos_path) {
   return stat(path.host.c_str(), &info) == 0;
 }
 
+bool NamesDevice(const char* dos_path) {
+  ResolvedPath path;
+  return ResolveDosPath(dos_path, path) && path.device != Device::kNone;
+}
+
 }  // namespace vyn::platform
 
 namespace vyn::platform {
