@@ -1,7 +1,7 @@
 // Answers typed at the keyboard, at the DOS console and on a Linux terminal: each kind of
 // question that reads a line (the path, the drive, INPUT), Enter alone, Backspace, a line
-// longer than DOS takes, a whole installation answered key by key; and the line ends that
-// answers from a file or a pipe may have.
+// longer than DOS takes, an answer asked again, a whole installation answered key by key;
+// and the line ends that answers from a file or a pipe may have.
 #include <string>
 
 #include "whole_run_groups.h"
@@ -57,6 +57,13 @@ void AddTypedCases(std::vector<WholeRunCase>& c) {
                .out = "Path? \\GMAX\b \b\b \b\b \bAMES\r\n"
                       "dsk=C: dir=\\GAMES dir_=\\GAMES\\ id=C:\\GAMES id_=C:\\GAMES\\\r\n\r\n",
                .keys = {{"Path? ", "\b\\GMAX\b\b\bAMES\r"}}});
+  c.push_back({.name = "AnAnswerThatCannotBeAPathIsTypedAgain",
+               .package = [] { return AskedOnce(1, "Path? "); },
+               .out = "Path? \\GAMES\\S<Q\r\nA DOS path cannot hold the character <\r\n"
+                      "Path? \\GAMES\\SQ\r\n"
+                      "dsk=C: dir=\\GAMES\\SQ dir_=\\GAMES\\SQ\\ id=C:\\GAMES\\SQ "
+                      "id_=C:\\GAMES\\SQ\\\r\n\r\n",
+               .keys = {{"Path? ", "\\GAMES\\S<Q\r"}, {"Path? ", "\\GAMES\\SQ\r"}}});
   // DOS's own buffered input takes 254 characters and Enter. DOSBox's takes a 255th, then
   // beeps at every key but Backspace, Enter included: the 260 keys give 255 characters and
   // five beeps, and the Backspace lets Enter end the line.
