@@ -28,10 +28,12 @@ void ConsoleWrite(const void* bytes, size_t count);
 // own echo is off before the prompt shows, so a key struck at the prompt shows once.
 int ReadKeystroke(const char* prompt = "");
 
-// One line without its line end (LF, and a CR before it); at most size - 1 bytes are
-// stored and the rest of the line is consumed. The end of input ends the line: what was
-// read, possibly nothing, is the answer. Returns false when the input had ended before
-// any byte of the line was read.
+// One line without its line end; at most size - 1 bytes are stored. Typed at the DOS
+// console, the line is DOS's buffered input: it ends at Enter, DOS echoes it and takes
+// Backspace, and the installer ends the echoed line. Anywhere else (a terminal, a file, a
+// pipe) the line ends at LF, CR LF or CR and the rest of an overlong line is consumed; the
+// end of input ends the line: what was read, possibly nothing, is the answer. Returns
+// false when the input had ended before any byte of the line was read.
 bool ReadLine(char* buffer, size_t size);
 
 }  // namespace vyn::platform

@@ -1,28 +1,35 @@
-// ReadLineWith: a CR is held back until the next byte shows whether it ends the line.
+// ReadLineWith and ReadByteAfterLine share one flag: the last line ended at a CR, so an LF
+// read next is the rest of that line end.
 #include "platform/line_input.h"
 
 namespace vyn::platform {
+namespace {
+
+bool g_line_ended_at_cr = false;
+
+}  // namespace
+
+int ReadByteAfterLine(int (*next_byte)()) {
+  int byte = next_byte();
+  if (g_line_ended_at_cr && byte == '\n') byte = next_byte();
+  g_line_ended_at_cr = false;
+  return byte;
+}
 
 bool ReadLineWith(int (*next_byte)(), char* buffer, size_t size) {
   size_t length = 0;
   bool any = false;
-  bool pending_cr = false;  // a CR is dropped only when LF follows it
-  auto store = [&](char c) {
-    if (length + 1 < size) buffer[length++] = c;
-  };
   for (;;) {
-    const int byte = next_byte();
+    const int byte = ReadByteAfterLine(next_byte);
     if (byte < 0) break;
     any = true;
-    if (byte == '\n') {
-      pending_cr = false;
+    if (byte == '\n') break;
+    if (byte == '\r') {
+      g_line_ended_at_cr = true;
       break;
     }
-    if (pending_cr) store('\r');
-    pending_cr = byte == '\r';
-    if (!pending_cr) store(static_cast<char>(byte));
+    if (length + 1 < size) buffer[length++] = static_cast<char>(byte);
   }
-  if (pending_cr) store('\r');
   buffer[length] = '\0';
   return any;
 }

@@ -1,7 +1,7 @@
 // The DOS programs of the sub-build run in DOSBox: HELLO.EXE proves the toolchain (exact
 // streams and exit code, stack depth), PROBE.EXE what DOS gives a program started by the
 // harness (environment, own path, handles, stamps, far buffers), and the harness itself
-// keeps parallel runs apart.
+// keeps parallel runs apart and types keys at the console.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -53,6 +53,24 @@ TEST_F(DosBoxTest, HelloStreamsAndExitCodeAreExact) {
   EXPECT_EQ(run.termination, 0);
   EXPECT_TRUE(run.files.empty());
   RecordProperty("seconds", std::to_string(run.seconds));
+}
+
+// The keys are typed ahead at the console, well past the BIOS's own 15; more than the
+// runner's buffer holds fail the run before the program starts.
+TEST_F(DosBoxTest, KeysTypedAheadReachTheConsoleAndTooManyFailLoudly) {
+  DosRunOptions options = Program("HELLO.EXE", "HELLO.EXE");
+  const std::string line(40, 'k');  // HELLO.EXE reads 64 bytes; DOSBox adds an LF to the CR
+  options.keys = line + "\r";
+  DosRunResult run = RunInDosBox(options);
+  EXPECT_NE(run.out.find("read:" + line + "\r\n"), std::string::npos) << run.out;
+  options.keys = std::string(1024, 'k');
+  try {
+    RunInDosBox(options);
+    ADD_FAILURE() << "1024 keys were typed";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("could not type the keys: KEYS 3"), std::string::npos)
+        << e.what();
+  }
 }
 
 // The runtime's exec against DIRTY.EXE, a child that spoils every register it can: KEEPS.EXE

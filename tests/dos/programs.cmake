@@ -1,6 +1,7 @@
 # DOS programs of the tests, built by the DOS sub-build: the harness's runner and the probes
 # that the DOSBox tests run.
-vyn_add_dos_program(RUNNER ${VYN_SOURCE_DIR}/tests/dos/runner.cpp)
+vyn_add_dos_program(RUNNER ${VYN_SOURCE_DIR}/tests/dos/runner.cpp
+  ${VYN_SOURCE_DIR}/tests/dos/typed_keys.cpp)
 vyn_add_dos_program(HELLO ${VYN_SOURCE_DIR}/tests/dos/hello.cpp)
 vyn_add_dos_program(PROBE ${VYN_SOURCE_DIR}/tests/dos/probe.cpp)
 vyn_add_dos_program(HELPERS ${VYN_SOURCE_DIR}/tests/dos/helpers.cpp)

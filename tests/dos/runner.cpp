@@ -4,10 +4,13 @@
 // output and error, and the file that receives "TYPE CODE\r\n" from AH=4Dh, or "EXEC n\r\n"
 // with the DOS error when the program could not be started. D:\PLACE then receives where the
 // program left DOS: the current drive and directory, then the other harness drive's (C: or
-// D:), a line each.
+// D:), a line each. When D:\KEYS exists, its keys are typed ahead and standard input stays
+// the console ("KEYS n\r\n" in the code file when they could not be typed, n a TypedKeys
+// value).
 #include <cstdint>
 
 #include "platform/dos/int21.h"
+#include "typed_keys.h"
 
 namespace dos = vyn::dos;
 
@@ -128,10 +131,17 @@ void WritePlace() {
 int main(int argc, char** argv) {
   if (argc < 2 || !ReadControl(argv[1])) return 1;
   BuildTail(lines[kTail]);
-  uint16_t saved_input = Redirect(0, dos::OpenFile(lines[kInput], dos::kOpenRead));
+  const vyn::dos_test::TypedKeys keys = vyn::dos_test::TypeKeys("D:\\KEYS");
+  const bool typed = keys == vyn::dos_test::TypedKeys::kTyped;
+  if (!typed && keys != vyn::dos_test::TypedKeys::kNone) {
+    WriteCode(lines[kCode], "KEYS ", static_cast<uint16_t>(keys), 0);
+    return 3;
+  }
+  uint16_t saved_input = typed ? 0xFFFF : Redirect(0, dos::OpenFile(lines[kInput], dos::kOpenRead));
   uint16_t saved_output = Redirect(1, dos::CreateFile(lines[kOutput], 0));
   uint16_t saved_error = Redirect(2, dos::CreateFile(lines[kError], 0));
   dos::DosResult run = dos::Execute(lines[kProgram], tail, 0);
+  if (typed) vyn::dos_test::RestoreKeyboardBuffer();
   Restore(0, saved_input);
   Restore(1, saved_output);
   Restore(2, saved_error);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "installer_run.h"
@@ -51,6 +52,32 @@ std::string Conf(const std::string& root, const DosRunOptions& options) {
   return conf.str();
 }
 
+// Each key as the BIOS keeps it: the character in the low byte, the scan code of its key on
+// a US keyboard in the high byte (0 for a byte no key gives, as Alt and the keypad type it;
+// DOSBox reads a character E0h with a scan code as an extended key).
+std::string KeyWords(const std::string& keys) {
+  struct Row {
+    std::string_view keys;
+    uint8_t first_scan;
+  };
+  static const Row kRows[] = {
+      {"\x1b", 0x01},         {"1234567890-=\b", 0x02}, {"\tqwertyuiop[]\r", 0x0F},
+      {"asdfghjkl;'`", 0x1E}, {"\\zxcvbnm,./", 0x2B},   {" ", 0x39},
+      {"!@#$%^&*()_+", 0x02}, {"QWERTYUIOP{}", 0x10},   {"ASDFGHJKL:\"~", 0x1E},
+      {"|ZXCVBNM<>?", 0x2B}};
+  std::string words;
+  for (const char key : keys) {
+    uint8_t scan = 0;
+    for (const Row& row : kRows) {
+      const size_t at = row.keys.find(key);
+      if (at != std::string_view::npos) scan = static_cast<uint8_t>(row.first_scan + at);
+    }
+    words += key;
+    words += static_cast<char>(scan);
+  }
+  return words;
+}
+
 void PlaceFiles(const std::string& root, const DosRunOptions& options) {
   fs::create_directories(root + "/c");
   fs::create_directories(root + "/d");
@@ -66,6 +93,7 @@ void PlaceFiles(const std::string& root, const DosRunOptions& options) {
   WriteFileBytes(root + "/d/RUNNER.EXE", ReadFileBytes(runner));
   WriteFileBytes(root + "/d/RUN.TXT", ControlFile(options));
   WriteFileBytes(root + "/d/IN", options.input);
+  if (!options.keys.empty()) WriteFileBytes(root + "/d/KEYS", KeyWords(options.keys));
   WriteFileBytes(root + "/dosbox.conf", Conf(root, options));
 }
 
@@ -104,6 +132,7 @@ void ReadCode(const std::string& root, DosRunResult& result) {
   std::string code = ReadFileBytes(root + "/d/CODE");
   if (code.empty()) Fail(root, "the runner left no exit code");
   if (code.rfind("EXEC", 0) == 0) Fail(root, "DOS could not start the program: " + code);
+  if (code.rfind("KEYS", 0) == 0) Fail(root, "RUNNER.EXE could not type the keys: " + code);
   std::istringstream fields(code);
   fields >> result.termination >> result.exit_code;
 }

@@ -21,6 +21,9 @@ struct DosRunOptions {
   std::vector<std::string> folders;  // C:-relative folders made before the run ("A/B")
   std::string start_directory;       // C:-relative folder the program starts in ("A\\B")
   int timeout_seconds = 60;
+  // Keys typed ahead at the console ('\r' Enter, '\b' Backspace, any other byte its own
+  // key); when set, standard input is the console instead of `input` (output stays a file).
+  std::string keys;
   std::string cpu_type;  // DOSBox's cputype ("386"); DOSBox's default when empty
 };
 

@@ -66,6 +66,13 @@ struct WholeRunCase {
   bool on_terminal = false;
   Variables terminal_steps = {};
   std::vector<int> closed = {};
+  // Keystrokes typed at the console, step by step: wait for the first text on standard
+  // output, then type the second ('\r' Enter, '\b' Backspace). On DOS every key is typed
+  // ahead before the run, standard input is the console (standard output stays a file)
+  // and the run has 20 seconds; on Linux standard input and output are a pseudo-terminal
+  // (Backspace comes as a terminal sends it, DEL). `out` is then the text as a console
+  // shows it, every line end CR LF, on DOS too unless the case says otherwise.
+  Variables keys = {};
 };
 
 const std::vector<WholeRunCase>& WholeRunCases();

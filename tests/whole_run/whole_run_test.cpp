@@ -87,6 +87,19 @@ void PrepareLinuxDrive(const WholeRunCase& c, const std::string& work) {
   for (const auto& [name, target] : c.links) fs::create_symlink(target, work + "/" + name);
 }
 
+// The steps of a typed case as a Linux terminal gets them: Backspace is DEL there.
+Variables TerminalKeys(const Variables& keys) {
+  Variables steps = keys;
+  for (auto& [wait_for, typed] : steps) std::replace(typed.begin(), typed.end(), '\b', '\x7f');
+  return steps;
+}
+
+std::string AllKeys(const Variables& keys) {
+  std::string all;
+  for (const auto& [wait_for, typed] : keys) all += typed;
+  return all;
+}
+
 }  // namespace
 
 void PrintTo(const WholeRunCase& c, std::ostream* os) {
@@ -118,9 +131,11 @@ TEST_P(LinuxStubTest, RunsAsTheTableSays) {
     options.env.push_back("VYN_DRIVE_C=" + work);
   }
   options.closed = c.closed;
-  const RunResult run = c.on_terminal ? RunOnTerminal(program, options, c.terminal_steps)
-                                      : RunProgram(program, options);
-  if (c.on_terminal) {
+  const bool typed = !c.keys.empty();
+  const RunResult run = typed           ? RunOnTerminal(program, options, TerminalKeys(c.keys))
+                        : c.on_terminal ? RunOnTerminal(program, options, c.terminal_steps)
+                                        : RunProgram(program, options);
+  if (c.on_terminal || typed) {
     EXPECT_TRUE(run.terminal_restored);
   }
   ExpectStreams(c, run.out, run.err, c.out, c.err);
@@ -160,10 +175,12 @@ TEST_P(DosStubTest, RunsAsTheTableSays) {
   for (const ExpectedFile& f : c.before) options.files.emplace_back(f.path, f.bytes);
   options.start_directory = c.start;
   std::replace(options.start_directory.begin(), options.start_directory.end(), '/', '\\');
+  options.keys = AllKeys(c.keys);
+  if (!c.keys.empty()) options.timeout_seconds = 20;  // a line that never ends fails fast
   const DosRunResult run = RunInDosBox(options);
   const bool differs = c.on_dos == OnDos::kDiffers;
-  ExpectStreams(c, run.out, run.err,
-                differs && !c.dos_out.empty() ? c.dos_out : WithDosLineEnds(c.out),
+  const std::string same_out = c.keys.empty() ? WithDosLineEnds(c.out) : c.out;
+  ExpectStreams(c, run.out, run.err, differs && !c.dos_out.empty() ? c.dos_out : same_out,
                 differs && !c.dos_err.empty() ? c.dos_err : WithDosLineEnds(c.err));
   EXPECT_EQ(run.exit_code, c.exit_code);
   const std::vector<ExpectedFile>& files = differs && c.dos_files ? *c.dos_files : c.files;

@@ -1,7 +1,8 @@
 // The console on DOS: standard output and error as a DOS program's text stream (each line
-// end of a format goes out as CR LF), data bytes unchanged, and the yes/no keystroke read
-// with DOS's own echo when standard input is the console, or read and echoed byte by
-// byte when it is redirected, so piped answers show as they would on the console.
+// end of a format goes out as CR LF), data bytes unchanged, and the answers read with
+// DOS's own echo and editing when standard input is the console (a keystroke through 01h,
+// a line through 0Ah), or read byte by byte when it is redirected, a keystroke echoed so
+// that piped answers show as they would on the console.
 #include "platform/console.h"
 
 #include <cstring>
@@ -67,6 +68,22 @@ bool InputIsConsole() {
   return !r.failed && (r.value & kConsoleInputDevice) == kConsoleInputDevice;
 }
 
+// DOS's buffered input: at most 254 characters (fewer when `size` is smaller: DOS then
+// beeps at a key that does not fit), Enter ends the line. DOS echoes the keys, Backspace
+// included, and then the CR alone; the LF written here ends the echoed line.
+void ReadConsoleLine(char* buffer, size_t size) {
+  constexpr size_t kRoom = 255;  // the characters and the CR, as the room byte counts them
+  uint8_t line[2 + kRoom];
+  line[0] = static_cast<uint8_t>(size < kRoom ? size : kRoom);
+  line[1] = 0;
+  dos::ReadBufferedLine(line);
+  size_t length = line[1];
+  if (length >= line[0]) length = line[0] > 0 ? line[0] - 1u : 0;
+  memcpy(buffer, line + 2, length);
+  buffer[length] = '\0';
+  ConsoleWrite("\n", 1);
+}
+
 }  // namespace
 
 void InitConsole() {}
@@ -101,7 +118,7 @@ int ReadKeystroke(const char* prompt) {
     if (key == 0) dos::ReadKeyWithoutEcho();
     return key;
   }
-  const int key = ReadInputByte();
+  const int key = ReadByteAfterLine(ReadInputByte);
   if (key >= 0) {
     const char echo = static_cast<char>(key);
     ConsoleWrite(&echo, 1);
@@ -110,7 +127,9 @@ int ReadKeystroke(const char* prompt) {
 }
 
 bool ReadLine(char* buffer, size_t size) {
-  return ReadLineWith(ReadInputByte, buffer, size);
+  if (!InputIsConsole()) return ReadLineWith(ReadInputByte, buffer, size);
+  ReadConsoleLine(buffer, size);
+  return true;
 }
 
 }  // namespace vyn::platform

@@ -122,6 +122,9 @@ uint8_t ReadKeyWithEcho() {
 uint8_t ReadKeyWithoutEcho() {
   return static_cast<uint8_t>(Call(0x0800).value);
 }
+void ReadBufferedLine(uint8_t* line) {
+  Call(0x0A00, 0, 0, Near(line));
+}
 DosResult MakeDirectory(const char* path) {
   return Call(0x3900, 0, 0, Near(path));
 }

@@ -45,8 +45,11 @@ DosResult GetAttributes(const char* path);                              // 4300h
 DosResult SetAttributes(const char* path, uint16_t attributes);         // 4301h
 DosResult GetDeviceInfo(uint16_t handle);                               // 4400h
 
-uint8_t ReadKeyWithEcho();                                       // 01h
-uint8_t ReadKeyWithoutEcho();                                    // 08h
+uint8_t ReadKeyWithEcho();     // 01h
+uint8_t ReadKeyWithoutEcho();  // 08h
+// 0Ah: line[0] is the room (characters and the CR); DOS stores the count in line[1] and
+// the characters and the CR from line[2].
+void ReadBufferedLine(uint8_t* line);
 DosResult MakeDirectory(const char* path);                       // 39h
 DosResult ChangeDirectory(const char* path);                     // 3Bh
 uint8_t CurrentDrive();                                          // 19h, 0 = A

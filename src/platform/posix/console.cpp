@@ -189,7 +189,7 @@ void ConsoleWrite(const void* bytes, size_t count) {
 int ReadKeystroke(const char* prompt) {
   const bool raw = EnterRawMode();
   Print("%s", prompt);
-  int key = ReadByte();
+  int key = ReadByteAfterLine(ReadByte);
   if (raw) RestoreTerminal();
   if (key >= 0) {
     char echo = static_cast<char>(key);
