@@ -24,6 +24,10 @@ inline constexpr char kInstallerIncomplete[] =
     "The installer is damaged or incomplete: %lu of %lu bytes are there";
 inline constexpr char kInstallerDamaged[] =
     "The installer is damaged: its package does not match its checksum";
+// A read of the installer's own file failed, or the file ended before the length it had
+// when it was opened.
+inline constexpr char kPackageReadFailed[] =
+    "Error while reading the installer. The disk might be damaged or removed.";
 
 // Questions.
 inline constexpr char kContinuePrompt[] = "Continue [Y/N] ";
