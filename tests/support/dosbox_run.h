@@ -20,6 +20,10 @@ struct DosRunOptions {
   std::vector<std::pair<std::string, std::string>> files;  // C:-relative path ("A/B.TXT"), bytes
   std::vector<std::string> folders;  // C:-relative folders made before the run ("A/B")
   std::string start_directory;       // C:-relative folder the program starts in ("A\\B")
+  // DOS programs of the test suite that the autoexec runs before RUNNER.EXE, each
+  // "NAME.EXE ARGUMENTS" (from D:, where they are copied), typically resident ones that
+  // make a small or failing machine (LEAVEMEM.EXE, FAILREAD.EXE).
+  std::vector<std::string> run_first;
   int timeout_seconds = 60;
 };
 

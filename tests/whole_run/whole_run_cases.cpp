@@ -318,8 +318,9 @@ std::vector<WholeRunCase> CoreCases() {
 const std::vector<WholeRunCase>& WholeRunCases() {
   static const std::vector<WholeRunCase> cases = [] {
     std::vector<WholeRunCase> all;
-    for (auto group : {CoreCases, RunLoopCases, QuestionCases, ListingCases, VariableCases,
-                       ExtractionCases, CommandLineCases, DosCommandCases, HostOnlyCases}) {
+    for (auto group :
+         {CoreCases, RunLoopCases, QuestionCases, ListingCases, VariableCases, ExtractionCases,
+          CommandLineCases, DosCommandCases, HostOnlyCases, FailingMachineCases}) {
       for (WholeRunCase& c : group()) all.push_back(std::move(c));
     }
     return all;

@@ -63,6 +63,16 @@ struct WholeRunCase {
   bool on_terminal = false;
   Variables terminal_steps = {};
   std::vector<int> closed = {};
+  // A small or failing machine. DOS: LEAVEMEM.EXE leaves `dos_free_memory` bytes free
+  // before RUNNER.EXE starts; Linux: the stub's data (RLIMIT_DATA) is capped at
+  // `linux_data_limit` bytes. From package byte `read_fault_at` on, every read of the
+  // installer's own file fails (DOS: FAILREAD.EXE, carry and error 1Eh; Linux: EIO under
+  // ptrace), or, with `read_fault_empty`, comes back with no bytes as when the file shrank
+  // there.
+  long dos_free_memory = -1;
+  long linux_data_limit = -1;
+  long read_fault_at = -1;
+  bool read_fault_empty = false;
 };
 
 const std::vector<WholeRunCase>& WholeRunCases();

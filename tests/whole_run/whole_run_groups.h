@@ -39,5 +39,6 @@ std::vector<WholeRunCase> ExtractionCases();
 std::vector<WholeRunCase> CommandLineCases();
 std::vector<WholeRunCase> DosCommandCases();
 std::vector<WholeRunCase> HostOnlyCases();
+std::vector<WholeRunCase> FailingMachineCases();
 
 }  // namespace vyn::testing

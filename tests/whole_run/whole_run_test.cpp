@@ -16,6 +16,9 @@
 #include "seal_fixture.h"
 #include "whole_run_cases.h"
 
+#ifndef VYN_FAULT_RUN_PATH
+#error "VYN_FAULT_RUN_PATH names the test suite's fault_run"
+#endif
 #ifndef VYN_DOS_STUB_PATH
 #error "VYN_DOS_STUB_PATH names the built DOS stub"
 #endif
@@ -87,6 +90,37 @@ void PrepareLinuxDrive(const WholeRunCase& c, const std::string& work) {
   for (const auto& [name, target] : c.links) fs::create_symlink(target, work + "/" + name);
 }
 
+// The case's small or failing machine on Linux: the stub run by fault_run, with the
+// offset of a read fault counted from the start of the file (the stub's length on).
+bool OnFailingLinuxMachine(const WholeRunCase& c, std::string& program, RunOptions& options) {
+  if (c.linux_data_limit < 0 && c.read_fault_at < 0) return false;
+  std::vector<std::string> args;
+  if (c.linux_data_limit >= 0) args = {"--data-limit", std::to_string(c.linux_data_limit)};
+  if (c.read_fault_at >= 0) {
+    const auto at = static_cast<long>(fs::file_size(VYN_SETUP_PATH)) + c.read_fault_at;
+    args.insert(args.end(), {"--read-fault", std::to_string(at),
+                             c.read_fault_empty ? "empty" : "eio", program});
+  }
+  args.push_back("--");
+  args.push_back(program);
+  options.args.insert(options.args.begin(), args.begin(), args.end());
+  program = VYN_FAULT_RUN_PATH;
+  return true;
+}
+
+// The same on DOS: resident programs that the autoexec starts before the runner.
+std::vector<std::string> DosFailingMachine(const WholeRunCase& c) {
+  std::vector<std::string> run_first;
+  if (c.dos_free_memory >= 0)
+    run_first.push_back("LEAVEMEM.EXE " + std::to_string(c.dos_free_memory));
+  if (c.read_fault_at >= 0) {
+    const auto at = static_cast<long>(fs::file_size(VYN_DOS_STUB_PATH)) + c.read_fault_at;
+    run_first.push_back("FAILREAD.EXE " + std::to_string(at) +
+                        (c.read_fault_empty ? " EMPTY" : ""));
+  }
+  return run_first;
+}
+
 }  // namespace
 
 void PrintTo(const WholeRunCase& c, std::ostream* os) {
@@ -118,8 +152,11 @@ TEST_P(LinuxStubTest, RunsAsTheTableSays) {
     options.env.push_back("VYN_DRIVE_C=" + work);
   }
   options.closed = c.closed;
-  const RunResult run = c.on_terminal ? RunOnTerminal(program, options, c.terminal_steps)
-                                      : RunProgram(program, options);
+  std::string run_program = program;
+  const bool failing = OnFailingLinuxMachine(c, run_program, options);
+  const RunResult run = c.on_terminal ? RunOnTerminal(run_program, options, c.terminal_steps)
+                                      : RunProgram(run_program, options);
+  if (failing && run.exit_code == 125) GTEST_SKIP() << "fault_run cannot trace here";
   if (c.on_terminal) {
     EXPECT_TRUE(run.terminal_restored);
   }
@@ -160,6 +197,7 @@ TEST_P(DosStubTest, RunsAsTheTableSays) {
   for (const ExpectedFile& f : c.before) options.files.emplace_back(f.path, f.bytes);
   options.start_directory = c.start;
   std::replace(options.start_directory.begin(), options.start_directory.end(), '/', '\\');
+  options.run_first = DosFailingMachine(c);
   const DosRunResult run = RunInDosBox(options);
   const bool differs = c.on_dos == OnDos::kDiffers;
   ExpectStreams(c, run.out, run.err,
