@@ -35,6 +35,9 @@ inline constexpr char kSkipPrompt[] = "[Y/N] ";
 inline constexpr char kTerminated[] = "This installation was terminated\n";
 inline constexpr char kTargetNotFound[] = "Target %s not found";
 
+// The installer's environment has no room for a variable it sets: its name.
+inline constexpr char kEnvironmentFull[] = "Out of environment space for %s";
+
 // Directory creation.
 inline constexpr char kCouldNotCreateDirectory[] = "I could not create the directory %s";
 

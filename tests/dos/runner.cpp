@@ -2,7 +2,8 @@
 // cannot do for standard error. Its one argument names a control file of six lines: program
 // path, command tail (as the child gets it, blank included), then the files for standard input,
 // output and error, and the file that receives "TYPE CODE\r\n" from AH=4Dh, or "EXEC n\r\n"
-// with the DOS error when the program could not be started.
+// with the DOS error when the program could not be started. D:\ENV, when it is there, is
+// the program's whole environment.
 #include <cstdint>
 
 #include "platform/dos/int21.h"
@@ -91,6 +92,25 @@ void WriteCode(const char* path, const char* word, uint16_t first, uint16_t seco
   dos::CloseHandle(file.value);
 }
 
+// The whole environment for the program, when D:\ENV holds one (NAME=value texts, each
+// with its zero, and one more zero): a block of its own, since DOSBox's shell cannot hold
+// more than a few KB of SET lines. 0, the runner's own environment, otherwise.
+uint16_t EnvironmentFromFile() {
+  dos::DosResult file = dos::OpenFile("D:\\ENV", dos::kOpenRead);
+  if (file.failed) return 0;
+  const dos::SeekResult end = dos::SeekHandle(file.value, 0, dos::kSeekEnd);
+  dos::SeekHandle(file.value, 0, dos::kSeekStart);
+  dos::DosResult block{0, true};
+  if (!end.failed && end.position > 0 && end.position < 0xFFF0) {
+    block = dos::AllocateMemory(static_cast<uint16_t>((end.position + 15) / 16));
+  }
+  if (!block.failed) {
+    dos::ReadHandleFar(file.value, block.value, 0, static_cast<uint16_t>(end.position));
+  }
+  dos::CloseHandle(file.value);
+  return block.failed ? 0 : block.value;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,7 +119,7 @@ int main(int argc, char** argv) {
   uint16_t saved_input = Redirect(0, dos::OpenFile(lines[kInput], dos::kOpenRead));
   uint16_t saved_output = Redirect(1, dos::CreateFile(lines[kOutput], 0));
   uint16_t saved_error = Redirect(2, dos::CreateFile(lines[kError], 0));
-  dos::DosResult run = dos::Execute(lines[kProgram], tail, 0);
+  dos::DosResult run = dos::Execute(lines[kProgram], tail, EnvironmentFromFile());
   Restore(0, saved_input);
   Restore(1, saved_output);
   Restore(2, saved_error);

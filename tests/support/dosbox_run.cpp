@@ -75,6 +75,9 @@ void PlaceFiles(const std::string& root, const DosRunOptions& options) {
   WriteFileBytes(root + "/d/RUNNER.EXE", ReadFileBytes(runner));
   WriteFileBytes(root + "/d/RUN.TXT", ControlFile(options));
   PlaceProgramsRunFirst(root, options);
+  if (!options.environment_block.empty()) {
+    WriteFileBytes(root + "/d/ENV", options.environment_block);
+  }
   WriteFileBytes(root + "/d/IN", options.input);
   WriteFileBytes(root + "/dosbox.conf", Conf(root, options));
 }

@@ -24,6 +24,10 @@ struct DosRunOptions {
   // "NAME.EXE ARGUMENTS" (from D:, where they are copied), typically resident ones that
   // make a small or failing machine (LEAVEMEM.EXE, FAILREAD.EXE).
   std::vector<std::string> run_first;
+  // When not empty, the program's whole environment in place of a copy of the autoexec's,
+  // NAME=value texts each with its zero and one more zero at the end: RUNNER.EXE builds it
+  // from D:\ENV, since DOSBox's shell cannot hold more than a few KB of SET lines.
+  std::string environment_block;
   int timeout_seconds = 60;
 };
 

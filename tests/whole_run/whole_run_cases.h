@@ -73,6 +73,10 @@ struct WholeRunCase {
   long linux_data_limit = -1;
   long read_fault_at = -1;
   bool read_fault_empty = false;
+  // A caller's environment too large for the autoexec's SET lines: on DOS the installer's
+  // whole environment (RUNNER.EXE builds it), on Linux added to the run's own.
+  Variables large_env = {};
+  int dos_exit_code = -1;  // for kDiffers, when DOS ends with another exit code
 };
 
 const std::vector<WholeRunCase>& WholeRunCases();

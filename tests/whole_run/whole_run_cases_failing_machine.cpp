@@ -1,7 +1,8 @@
-// A small or failing machine: too little memory for a file's working buffers, and reads of
-// the installer's own file that fail or find it shrunk, in the script, in a file record
-// and in the listing. Nothing the installer has not yet reached may be damaged, and a
-// failed read is never taken for the end of the package.
+// A small or failing machine: too little memory for a file's working buffers, reads of
+// the installer's own file that fail or find it shrunk (in the script, in a file record
+// and in the listing), and a caller's environment that fills most of DOS's 32 KB. Nothing
+// the installer has not yet reached may be damaged, a failed read is never taken for the
+// end of the package, and a variable is set or the run ends saying why.
 #include <string>
 
 #include "installer_fixture.h"
@@ -82,12 +83,78 @@ void AddReadFaultCases(std::vector<WholeRunCase>& c) {
                .read_fault_at = 50000});
 }
 
+// `count` variables V001... of 100 bytes each as NAME=value (101 with the zero).
+Variables LargeEnvironment(int count) {
+  Variables env;
+  for (int i = 1; i <= count; ++i) {
+    std::string name = std::to_string(1000 + i);
+    env.emplace_back("V" + name.substr(1), std::string(95, 'x'));
+  }
+  return env;
+}
+
+void AddEnvironmentCases(std::vector<WholeRunCase>& c) {
+  // 30,300 bytes inherited: the old table of 2 KB dropped every installation variable,
+  // so the file went to C:\ and %ID_% expanded to nothing.
+  c.push_back({.name = "ThirtyKilobytesInheritedLeaveRoomForEveryVariable",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     p.File("A.TXT", kTime, kDate, {RawBlock("a")});
+                     p.Op(3, "ECHO into %ID_%");
+                     p.Op(3, "INPUT NAME,nobody");
+                     p.Op(3, "ECHO [%NAME%] [%V300%]");
+                     p.Op(0);
+                     return p;
+                   },
+               .out = "\nCreating C:\\APP\\A.TXT..\ninto C:\\APP\\\n[nobody] [" +
+                      std::string(95, 'x') + "]\n\n",
+               .files = {{"APP/A.TXT", "a", StampSeconds()}},
+               .large_env = LargeEnvironment(300)});
+  // Twelve INPUT values of 400 bytes pass the room kept for the installation variables:
+  // the table grows (the old one of 2 KB dropped the later ones).
+  c.push_back({.name = "InputValuesBeyondTheRoomGrowTheTable",
+               .package =
+                   [] {
+                     std::vector<std::string> lines;
+                     for (char v = 'A'; v < 'A' + 12; ++v) {
+                       lines.push_back(std::string("INPUT V") + v + "," + std::string(400, v));
+                     }
+                     lines.push_back("ECHO [%VA%]");
+                     lines.push_back("ECHO [%VL%]");
+                     return Lines(lines);
+                   },
+               .out = "[" + std::string(400, 'A') + "]\n[" + std::string(400, 'L') + "]\n\n"});
+  // 32,320 bytes inherited leave a few hundred of DOS's 32 KB: a long IDDIR does not fit.
+  // The host's environment has no such limit.
+  const std::string directory = "\\" + std::string(200, 'D') + "\\";
+  c.push_back({.name = "AVariableWithoutRoomEndsTheRunSayingWhich",
+               .package =
+                   [directory] {
+                     PackageWriter p;
+                     p.Op(3, "ECHO start");
+                     p.Op(6, "C:").Op(7, directory);
+                     p.Op(3, "ECHO set");
+                     p.Op(0);
+                     return p;
+                   },
+               .out = "start\nset\n\n",
+               .on_dos = OnDos::kDiffers,
+               .dos_reason = "DOS gives an environment at most 32 KB; the host has no such limit",
+               .dos_out = "start\r\n",
+               .dos_err = "Out of environment space for IDDIR",
+               .dos_files = std::vector<ExpectedFile>{},
+               .large_env = LargeEnvironment(320),
+               .dos_exit_code = 255});
+}
+
 }  // namespace
 
 std::vector<WholeRunCase> FailingMachineCases() {
   std::vector<WholeRunCase> c;
   AddMemoryCases(c);
   AddReadFaultCases(c);
+  AddEnvironmentCases(c);
   return c;
 }
 

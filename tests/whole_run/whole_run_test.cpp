@@ -146,6 +146,7 @@ TEST_P(LinuxStubTest, RunsAsTheTableSays) {
   options.cwd = work;
   for (const auto& [name, value] : c.env)
     options.env.push_back(name + "=" + WithHostFolder(value, work));
+  for (const auto& [name, value] : c.large_env) options.env.push_back(name + "=" + value);
   if (!c.start.empty()) {
     // C: stays the work folder while the installer starts below it.
     options.cwd = work + "/" + c.start;
@@ -198,12 +199,16 @@ TEST_P(DosStubTest, RunsAsTheTableSays) {
   options.start_directory = c.start;
   std::replace(options.start_directory.begin(), options.start_directory.end(), '/', '\\');
   options.run_first = DosFailingMachine(c);
+  for (const auto& [name, value] : c.large_env) {
+    options.environment_block += name + "=" + value + std::string(1, '\0');
+  }
+  if (!options.environment_block.empty()) options.environment_block += std::string(1, '\0');
   const DosRunResult run = RunInDosBox(options);
   const bool differs = c.on_dos == OnDos::kDiffers;
   ExpectStreams(c, run.out, run.err,
                 differs && !c.dos_out.empty() ? c.dos_out : WithDosLineEnds(c.out),
                 differs && !c.dos_err.empty() ? c.dos_err : WithDosLineEnds(c.err));
-  EXPECT_EQ(run.exit_code, c.exit_code);
+  EXPECT_EQ(run.exit_code, differs && c.dos_exit_code >= 0 ? c.dos_exit_code : c.exit_code);
   const std::vector<ExpectedFile>& files = differs && c.dos_files ? *c.dos_files : c.files;
   EXPECT_EQ(run.files, FileMap(files));
   EXPECT_EQ(run.directories, ExpectedFolders(c, files));
