@@ -72,6 +72,13 @@ void AddReadFaultCases(std::vector<WholeRunCase>& c) {
                  .read_fault_at = 50000,
                  .read_fault_empty = empty});
   }
+  // The seal's check reads the whole package first: a failed read there is no damage.
+  c.push_back({.name = "AFailedReadWhileTheSealIsCheckedIsNoDamage",
+               .package = ThreeBlocks,
+               .err = kReadFailed,
+               .exit_code = 255,
+               .sealed = true,
+               .read_fault_at = 50000});
   // The listing skips the stored bytes: a failure of the read behind a skip is no end.
   c.push_back({.name = "AFailedReadInTheListingIsNoEnd",
                .package = ThreeBlocks,
