@@ -97,6 +97,8 @@ bool OnFailingLinuxMachine(const WholeRunCase& c, std::string& program, RunOptio
   std::vector<std::string> args;
   if (c.linux_data_limit >= 0) args = {"--data-limit", std::to_string(c.linux_data_limit)};
   if (c.read_fault_at >= 0) {
+    // LeakSanitizer cannot run under ptrace.
+    if (VYN_STUB_SANITIZED) options.env.push_back("ASAN_OPTIONS=detect_leaks=0");
     const auto at = static_cast<long>(fs::file_size(VYN_SETUP_PATH)) + c.read_fault_at;
     args.insert(args.end(), {"--read-fault", std::to_string(at),
                              c.read_fault_empty ? "empty" : "eio", program});
@@ -133,6 +135,9 @@ class LinuxStubTest : public ::testing::TestWithParam<WholeRunCase> {};
 
 TEST_P(LinuxStubTest, RunsAsTheTableSays) {
   const WholeRunCase& c = GetParam();
+  if (VYN_STUB_SANITIZED && c.linux_data_limit >= 0) {
+    GTEST_SKIP() << "a sanitized stub's shadow memory does not fit a cap on its data";
+  }
   TempDir dir;
   const std::string work = dir / "work";
   fs::create_directories(work);
