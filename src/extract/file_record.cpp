@@ -26,13 +26,14 @@ using startup::FatalMessage;
 // Faults found before decoding, beside the decoder's own (negative) result codes.
 constexpr int kStoredTooLong = -100;
 constexpr int kChecksumMismatch = -101;
+constexpr int kPackageUnreadable = -102;
 
 // The record being extracted, for the commit stage.
 platform::DosFile* g_target = nullptr;
 bool g_console = false;
 
 // Reads a block's header and stored bytes; false at the terminator.
-bool ReadBlock(platform::BlockSlot& slot) {
+bool ReadBlockParts(platform::BlockSlot& slot) {
   BlockHeader header;
   if (!ReadBlockStart(header)) return false;
   ReadBlockRest(header);
@@ -44,6 +45,16 @@ bool ReadBlock(platform::BlockSlot& slot) {
     return true;
   }
   startup::ReadRawInput(slot.input, header.stored_length);
+  return true;
+}
+
+// ReadBlockParts; a read that fails is the block's fault, reported at its commit.
+bool ReadBlock(platform::BlockSlot& slot) {
+  startup::DeferReadFailures(true);
+  const bool more = ReadBlockParts(slot);
+  startup::DeferReadFailures(false);
+  if (!startup::PackageReadFailed()) return more;
+  slot.result = kPackageUnreadable;
   return true;
 }
 
@@ -63,6 +74,7 @@ void ExpandBlock(platform::BlockSlot& slot, void* work_area) {
 // The block's progress dot, then its fault or its bytes in the target.
 void CommitBlock(platform::BlockSlot& slot) {
   if (!g_console) platform::PrintText(text::kProgressDot);
+  if (slot.result == kPackageUnreadable) FatalMessage("%s", text::kPackageReadFailed);
   if (slot.result == kStoredTooLong) FatalMessage("%s", text::kBlockTooLong);
   if (slot.result == kChecksumMismatch) FatalMessage("%s", text::kCrcError);
   if (slot.result != slot.expanded_length) FatalMessage("%s", DecodeFaultText(slot.result));
@@ -120,12 +132,14 @@ void ExtractFileRecord() {
 void ExtractFile(const char* path) {
   const bool console = platform::EqualsIgnoringCase(path, "CON");
   if (!console) platform::Print(text::kCreating, path);
+  // The buffers first: a lack of memory must leave an existing target as it was.
+  if (!platform::TakeBlockBuffers(kStages)) FatalMessage("%s", text::kOutOfMemory);
   platform::DosFile target = CreateTargetFile(path);
   const DosDateTime stamp = ReadStamp();
   g_target = &target;
   g_console = console;
   // Each block's dot is printed by its commit, the terminator's here.
-  if (!platform::RunBlockPipeline(kStages)) FatalMessage("%s", text::kOutOfMemory);
+  platform::RunBlockPipeline(kStages);
   if (!console) platform::PrintText(text::kProgressDot);
   platform::SetFileDateTime(target, stamp.time, stamp.date);
   platform::CloseFile(target);

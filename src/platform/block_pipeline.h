@@ -36,12 +36,18 @@ struct BlockStages {
   uint32_t work_size;
 };
 
-// Runs the stages over every block of the record. False, before any stage has run,
-// when the buffers cannot be allocated; true once the read stage has reported the end
-// and every block read has been committed.
-bool RunBlockPipeline(const BlockStages& stages);
+// Takes every buffer the record's blocks will need (slots and work areas); false, with
+// nothing held, when memory is short. File extraction takes them before it opens its
+// target, so that a lack of memory leaves an existing file as it was.
+bool TakeBlockBuffers(const BlockStages& stages);
+
+// Runs the stages over every block of the record with the buffers taken, and gives them
+// back; returns once the read stage has reported the end and every block read has been
+// committed.
+void RunBlockPipeline(const BlockStages& stages);
 
 // The loop every platform can fall back on: one slot, read, expand and commit in turn.
-bool RunBlocksInOrder(const BlockStages& stages);
+bool TakeBuffersInOrder(const BlockStages& stages);
+void RunBlocksInOrder(const BlockStages& stages);
 
 }  // namespace vyn::platform

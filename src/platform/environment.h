@@ -10,11 +10,14 @@ namespace vyn::platform {
 // its own environment block).
 void InitEnvironment(char** host_environment);
 
-// The value of NAME, or nullptr when there is no such entry.
+// The value of NAME, or nullptr when there is no such entry. It stays readable until the
+// table changes and for at least the next three lookups (DOS hands out near copies, cut
+// at 512 characters).
 const char* LookupVariable(const char* name);
 
 // `entry` is NAME=value: replaces or appends NAME; an empty value removes it. A text
-// without "=" changes nothing.
-void SetVariableEntry(const char* entry);
+// without "=" changes nothing. False, with the table as it was, when there is no room
+// for the entry (DOS: an environment of 32 KB, or no memory to grow it).
+bool SetVariableEntry(const char* entry);
 
 }  // namespace vyn::platform

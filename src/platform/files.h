@@ -44,11 +44,17 @@ size_t WriteInput(DosFile& file, InputBytes bytes, size_t count);
 // A file opened for reading only: the program's own file, read by the package reader.
 struct ReadOnlyFile {
   int handle = -1;
+  uint64_t length = 0;  // the file's length when it was opened
+  // Called by ReadSome when the system fails a read, or when a read finds the end of the
+  // file before `length` (the file shrank): a fault, never the end of the file.
+  void (*on_read_fault)() = nullptr;
 };
 
-// `path` is the path OwnProgramPath gave; false when the file cannot be opened.
+// `path` is the path OwnProgramPath gave; false when the file cannot be opened. Takes the
+// file's length.
 bool OpenReadOnly(const char* path, ReadOnlyFile& file);
-// Up to `count` bytes at the current position; the number read, 0 at the end or on error.
+// Up to `count` bytes at the current position; the number read, 0 at the end. A fault
+// (see on_read_fault) calls the hook, and then reads as 0 too when the hook returns.
 size_t ReadSome(ReadOnlyFile& file, void* buffer, size_t count);
 // To `offset` from the start of the file; false when the system refuses the position.
 bool SeekTo(ReadOnlyFile& file, uint64_t offset);

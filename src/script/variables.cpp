@@ -8,6 +8,7 @@
 #include "platform/drives.h"
 #include "platform/environment.h"
 #include "script/path_answer.h"
+#include "startup/messages.h"
 #include "startup/package_reader.h"
 #include "startup/program_end.h"
 
@@ -141,8 +142,13 @@ const char* GetVariableOrEmpty(const char* name) {
   return value ? value : "";
 }
 
-void SetVariable(const char* text) {
-  platform::SetVariableEntry(text);
+void SetVariable(const char* entry) {
+  if (platform::SetVariableEntry(entry)) return;
+  char name[kStringBufferSize];
+  size_t length = 0;
+  for (; entry[length] != '=' && length + 1 < sizeof name; ++length) name[length] = entry[length];
+  name[length] = '\0';
+  startup::FatalMessage(text::kEnvironmentFull, name);
 }
 
 char* InsertPrefix(char* buffer, const char* prefix) {

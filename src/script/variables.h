@@ -24,6 +24,8 @@ void UpdateCombinedVariables();
 
 const char* GetVariableOrEmpty(const char* name);
 // `text` is NAME=value; an empty value removes NAME; a text without "=" changes nothing.
+// Ends the program with "Out of environment space for NAME" when the environment has no
+// room for it.
 void SetVariable(const char* text);
 // Moves the buffer's text right by the prefix's length and puts the prefix in front;
 // the caller guarantees the room. Returns the buffer.

@@ -28,6 +28,10 @@ inline constexpr char kInstallerIncomplete[] =
     "The installer is damaged or incomplete: %lu of %lu bytes are there";
 inline constexpr char kInstallerDamaged[] =
     "The installer is damaged: its package does not match its checksum";
+// A read of the installer's own file failed, or the file ended before the length it had
+// when it was opened.
+inline constexpr char kPackageReadFailed[] =
+    "Error while reading the installer. The disk might be damaged or removed.";
 
 // Questions.
 inline constexpr char kContinuePrompt[] = "Continue [Y/N] ";
@@ -42,6 +46,9 @@ inline constexpr char kAnswerDriveNotALetter[] =
     "A drive is one letter from A to Z, with or without a colon\n";
 inline constexpr char kAnswerEmptyName[] =
     "A DOS path cannot hold an empty name between two backslashes\n";
+
+// The installer's environment has no room for a variable it sets: its name.
+inline constexpr char kEnvironmentFull[] = "Out of environment space for %s";
 
 // Directory creation.
 inline constexpr char kCouldNotCreateDirectory[] = "I could not create the directory %s";

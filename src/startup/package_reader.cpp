@@ -16,12 +16,21 @@ namespace {
 struct PackageHandle {
   platform::ReadOnlyFile file;
   bool at_end;      // a read has failed or come back short: every later read does too
+  bool failed;      // a read has failed
+  bool deferring;   // a failure only sets `failed`
   size_t position;  // next unread byte of `buffer`
   size_t filled;
 };
 
 PackageHandle g_package;
 uint8_t g_buffer[kPackageReadBufferSize];
+
+// The platform's hook for a failed read of the package, wherever it is read from.
+void ReadFailed() {
+  g_package.failed = true;
+  g_package.at_end = true;
+  if (!g_package.deferring) FatalMessage("%s", text::kPackageReadFailed);
+}
 
 bool Refill() {
   PackageHandle& p = g_package;
@@ -61,6 +70,7 @@ void OpenPackage(const char* path) {
   PackageHandle& p = g_package;
   p = PackageHandle{};
   if (!platform::OpenReadOnly(path, p.file)) FatalMessage("%s", text::kCantOpenPackage);
+  p.file.on_read_fault = ReadFailed;
   const uint64_t start = FindPackageStart(p.file);
   CheckSeal(p.file, start, g_buffer, sizeof g_buffer);
   if (!platform::SeekTo(p.file, start)) p.at_end = true;
@@ -107,8 +117,16 @@ void SkipBytes(uint16_t count) {
   }
   p.position = p.filled;
   if (!p.at_end && !platform::SeekForward(p.file, static_cast<uint32_t>(count - in_buffer))) {
-    p.at_end = true;
+    ReadFailed();
   }
+}
+
+void DeferReadFailures(bool defer) {
+  g_package.deferring = defer;
+}
+
+bool PackageReadFailed() {
+  return g_package.failed;
 }
 
 }  // namespace vyn::startup

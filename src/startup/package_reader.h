@@ -1,6 +1,8 @@
 // The package reader: the package consumed strictly front to back through one handle.
-// The end of the file, and any failed read, reads as zero bytes, so a zero word is the
-// end of the script and a package cut anywhere simply ends.
+// The end of the file reads as zero bytes, so a zero word is the end of the script and a
+// package cut anywhere simply ends. A read that fails (an error of the system, or the end
+// of the file before the length it had when it was opened: it shrank) is no end: it ends
+// the program with its own message.
 #pragma once
 
 #include <cstddef>
@@ -27,5 +29,11 @@ uint16_t ReadWord();
 size_t ReadString(char* buffer, size_t size);
 // Moves forward by `count` bytes.
 void SkipBytes(uint16_t count);
+
+// While deferred, a failed read ends nothing: it reads as zeros, as the end does, and
+// PackageReadFailed() turns true for good. File extraction defers the failures of its
+// block reads so that it reports them in block order, as it reports every fault of a block.
+void DeferReadFailures(bool defer);
+bool PackageReadFailed();
 
 }  // namespace vyn::startup

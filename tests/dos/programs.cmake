@@ -15,3 +15,7 @@ target_compile_definitions(vyn_dos_crt0_sees_no_386 PRIVATE VYN_CPU_CHECK_SETS_N
 vyn_add_dos_program(NO386 ${VYN_SOURCE_DIR}/tests/dos/hello.cpp ENTRY vyn_dos_crt0_sees_no_386)
 vyn_add_dos_program(KEEPS ${VYN_SOURCE_DIR}/tests/dos/exec_keeps.cpp
   ${VYN_SOURCE_DIR}/tests/dos/exec_check.S)
+# Resident programs that make a small or failing machine for the installer's whole runs.
+vyn_add_dos_program(LEAVEMEM ${VYN_SOURCE_DIR}/tests/dos/leave_memory.cpp)
+vyn_add_dos_program(FAILREAD ${VYN_SOURCE_DIR}/tests/dos/fail_read.cpp
+  ${VYN_SOURCE_DIR}/tests/dos/read_fault.S)

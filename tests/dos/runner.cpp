@@ -4,9 +4,9 @@
 // output and error, and the file that receives "TYPE CODE\r\n" from AH=4Dh, or "EXEC n\r\n"
 // with the DOS error when the program could not be started. D:\PLACE then receives where the
 // program left DOS: the current drive and directory, then the other harness drive's (C: or
-// D:), a line each. When D:\KEYS exists, its keys are typed ahead and standard input stays
-// the console ("KEYS n\r\n" in the code file when they could not be typed, n a TypedKeys
-// value).
+// D:), a line each. D:\ENV, when it is there, is the program's whole environment. When D:\KEYS
+// exists, its keys are typed ahead and standard input stays the console ("KEYS n\r\n" in the code
+// file when they could not be typed, n a TypedKeys value).
 #include <cstdint>
 
 #include "platform/dos/int21.h"
@@ -126,6 +126,25 @@ void WritePlace() {
   dos::CloseHandle(file.value);
 }
 
+// The whole environment for the program, when D:\ENV holds one (NAME=value texts, each
+// with its zero, and one more zero): a block of its own, since DOSBox's shell cannot hold
+// more than a few KB of SET lines. 0, the runner's own environment, otherwise.
+uint16_t EnvironmentFromFile() {
+  dos::DosResult file = dos::OpenFile("D:\\ENV", dos::kOpenRead);
+  if (file.failed) return 0;
+  const dos::SeekResult end = dos::SeekHandle(file.value, 0, dos::kSeekEnd);
+  dos::SeekHandle(file.value, 0, dos::kSeekStart);
+  dos::DosResult block{0, true};
+  if (!end.failed && end.position > 0 && end.position < 0xFFF0) {
+    block = dos::AllocateMemory(static_cast<uint16_t>((end.position + 15) / 16));
+  }
+  if (!block.failed) {
+    dos::ReadHandleFar(file.value, block.value, 0, static_cast<uint16_t>(end.position));
+  }
+  dos::CloseHandle(file.value);
+  return block.failed ? 0 : block.value;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,7 +159,7 @@ int main(int argc, char** argv) {
   uint16_t saved_input = typed ? 0xFFFF : Redirect(0, dos::OpenFile(lines[kInput], dos::kOpenRead));
   uint16_t saved_output = Redirect(1, dos::CreateFile(lines[kOutput], 0));
   uint16_t saved_error = Redirect(2, dos::CreateFile(lines[kError], 0));
-  dos::DosResult run = dos::Execute(lines[kProgram], tail, 0);
+  dos::DosResult run = dos::Execute(lines[kProgram], tail, EnvironmentFromFile());
   if (typed) vyn::dos_test::RestoreKeyboardBuffer();
   Restore(0, saved_input);
   Restore(1, saved_output);

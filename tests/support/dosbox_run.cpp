@@ -48,6 +48,7 @@ std::string Conf(const std::string& root, const DosRunOptions& options) {
     conf << "set " << name << "=" << value << "\n";
   conf << "c:\n";
   if (!options.start_directory.empty()) conf << "cd \\" << options.start_directory << "\n";
+  for (const std::string& line : options.run_first) conf << "D:\\" << line << "\n";
   conf << "D:\\RUNNER.EXE D:\\RUN.TXT\nexit\n";
   return conf.str();
 }
@@ -78,6 +79,16 @@ std::string KeyWords(const std::string& keys) {
   return words;
 }
 
+// The programs of run_first, from the DOS sub-build, on D:.
+void PlaceProgramsRunFirst(const std::string& root, const DosRunOptions& options) {
+  for (const std::string& line : options.run_first) {
+    const std::string name = line.substr(0, line.find(' '));
+    const std::string built = DosProgramPath(name);
+    if (built.empty()) throw std::runtime_error(name + " was not built");
+    WriteFileBytes(root + "/d/" + name, ReadFileBytes(built));
+  }
+}
+
 void PlaceFiles(const std::string& root, const DosRunOptions& options) {
   fs::create_directories(root + "/c");
   fs::create_directories(root + "/d");
@@ -92,6 +103,10 @@ void PlaceFiles(const std::string& root, const DosRunOptions& options) {
   if (runner.empty()) throw std::runtime_error("RUNNER.EXE was not built");
   WriteFileBytes(root + "/d/RUNNER.EXE", ReadFileBytes(runner));
   WriteFileBytes(root + "/d/RUN.TXT", ControlFile(options));
+  PlaceProgramsRunFirst(root, options);
+  if (!options.environment_block.empty()) {
+    WriteFileBytes(root + "/d/ENV", options.environment_block);
+  }
   WriteFileBytes(root + "/d/IN", options.input);
   if (!options.keys.empty()) WriteFileBytes(root + "/d/KEYS", KeyWords(options.keys));
   WriteFileBytes(root + "/dosbox.conf", Conf(root, options));

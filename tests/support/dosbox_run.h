@@ -20,6 +20,14 @@ struct DosRunOptions {
   std::vector<std::pair<std::string, std::string>> files;  // C:-relative path ("A/B.TXT"), bytes
   std::vector<std::string> folders;  // C:-relative folders made before the run ("A/B")
   std::string start_directory;       // C:-relative folder the program starts in ("A\\B")
+  // DOS programs of the test suite that the autoexec runs before RUNNER.EXE, each
+  // "NAME.EXE ARGUMENTS" (from D:, where they are copied), typically resident ones that
+  // make a small or failing machine (LEAVEMEM.EXE, FAILREAD.EXE).
+  std::vector<std::string> run_first;
+  // When not empty, the program's whole environment in place of a copy of the autoexec's,
+  // NAME=value texts each with its zero and one more zero at the end: RUNNER.EXE builds it
+  // from D:\ENV, since DOSBox's shell cannot hold more than a few KB of SET lines.
+  std::string environment_block;
   int timeout_seconds = 60;
   // Keys typed ahead at the console ('\r' Enter, '\b' Backspace, any other byte its own
   // key); when set, standard input is the console instead of `input` (output stays a file).

@@ -322,7 +322,7 @@ const std::vector<WholeRunCase>& WholeRunCases() {
     std::vector<WholeRunCase> all;
     for (auto group :
          {CoreCases, RunLoopCases, QuestionCases, ListingCases, VariableCases, ExtractionCases,
-          CommandLineCases, DosCommandCases, HostOnlyCases, KeyboardCases}) {
+          CommandLineCases, DosCommandCases, HostOnlyCases, KeyboardCases, FailingMachineCases}) {
       for (WholeRunCase& c : group()) all.push_back(std::move(c));
     }
     return all;

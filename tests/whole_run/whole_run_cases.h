@@ -73,6 +73,20 @@ struct WholeRunCase {
   // (Backspace comes as a terminal sends it, DEL). `out` is then the text as a console
   // shows it, every line end CR LF, on DOS too unless the case says otherwise.
   Variables keys = {};
+  // A small or failing machine. DOS: LEAVEMEM.EXE leaves `dos_free_memory` bytes free
+  // before RUNNER.EXE starts; Linux: the stub's data (RLIMIT_DATA) is capped at
+  // `linux_data_limit` bytes. From package byte `read_fault_at` on, every read of the
+  // installer's own file fails (DOS: FAILREAD.EXE, carry and error 1Eh; Linux: EIO under
+  // ptrace), or, with `read_fault_empty`, comes back with no bytes as when the file shrank
+  // there.
+  long dos_free_memory = -1;
+  long linux_data_limit = -1;
+  long read_fault_at = -1;
+  bool read_fault_empty = false;
+  // A caller's environment too large for the autoexec's SET lines: on DOS the installer's
+  // whole environment (RUNNER.EXE builds it), on Linux added to the run's own.
+  Variables large_env = {};
+  int dos_exit_code = -1;  // for kDiffers, when DOS ends with another exit code
 };
 
 const std::vector<WholeRunCase>& WholeRunCases();

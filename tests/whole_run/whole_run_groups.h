@@ -40,5 +40,6 @@ std::vector<WholeRunCase> CommandLineCases();
 std::vector<WholeRunCase> DosCommandCases();
 std::vector<WholeRunCase> HostOnlyCases();
 std::vector<WholeRunCase> KeyboardCases();
+std::vector<WholeRunCase> FailingMachineCases();
 
 }  // namespace vyn::testing

@@ -16,6 +16,9 @@
 #include "seal_fixture.h"
 #include "whole_run_cases.h"
 
+#ifndef VYN_FAULT_RUN_PATH
+#error "VYN_FAULT_RUN_PATH names the test suite's fault_run"
+#endif
 #ifndef VYN_DOS_STUB_PATH
 #error "VYN_DOS_STUB_PATH names the built DOS stub"
 #endif
@@ -100,6 +103,39 @@ std::string AllKeys(const Variables& keys) {
   return all;
 }
 
+// The case's small or failing machine on Linux: the stub run by fault_run, with the
+// offset of a read fault counted from the start of the file (the stub's length on).
+bool OnFailingLinuxMachine(const WholeRunCase& c, std::string& program, RunOptions& options) {
+  if (c.linux_data_limit < 0 && c.read_fault_at < 0) return false;
+  std::vector<std::string> args;
+  if (c.linux_data_limit >= 0) args = {"--data-limit", std::to_string(c.linux_data_limit)};
+  if (c.read_fault_at >= 0) {
+    // LeakSanitizer cannot run under ptrace.
+    if (VYN_STUB_SANITIZED) options.env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    const auto at = static_cast<long>(fs::file_size(VYN_SETUP_PATH)) + c.read_fault_at;
+    args.insert(args.end(), {"--read-fault", std::to_string(at),
+                             c.read_fault_empty ? "empty" : "eio", program});
+  }
+  args.push_back("--");
+  args.push_back(program);
+  options.args.insert(options.args.begin(), args.begin(), args.end());
+  program = VYN_FAULT_RUN_PATH;
+  return true;
+}
+
+// The same on DOS: resident programs that the autoexec starts before the runner.
+std::vector<std::string> DosFailingMachine(const WholeRunCase& c) {
+  std::vector<std::string> run_first;
+  if (c.dos_free_memory >= 0)
+    run_first.push_back("LEAVEMEM.EXE " + std::to_string(c.dos_free_memory));
+  if (c.read_fault_at >= 0) {
+    const auto at = static_cast<long>(fs::file_size(VYN_DOS_STUB_PATH)) + c.read_fault_at;
+    run_first.push_back("FAILREAD.EXE " + std::to_string(at) +
+                        (c.read_fault_empty ? " EMPTY" : ""));
+  }
+  return run_first;
+}
+
 }  // namespace
 
 void PrintTo(const WholeRunCase& c, std::ostream* os) {
@@ -112,6 +148,9 @@ class LinuxStubTest : public ::testing::TestWithParam<WholeRunCase> {};
 
 TEST_P(LinuxStubTest, RunsAsTheTableSays) {
   const WholeRunCase& c = GetParam();
+  if (VYN_STUB_SANITIZED && c.linux_data_limit >= 0) {
+    GTEST_SKIP() << "a sanitized stub's shadow memory does not fit a cap on its data";
+  }
   TempDir dir;
   const std::string work = dir / "work";
   fs::create_directories(work);
@@ -125,16 +164,20 @@ TEST_P(LinuxStubTest, RunsAsTheTableSays) {
   options.cwd = work;
   for (const auto& [name, value] : c.env)
     options.env.push_back(name + "=" + WithHostFolder(value, work));
+  for (const auto& [name, value] : c.large_env) options.env.push_back(name + "=" + value);
   if (!c.start.empty()) {
     // C: stays the work folder while the installer starts below it.
     options.cwd = work + "/" + c.start;
     options.env.push_back("VYN_DRIVE_C=" + work);
   }
   options.closed = c.closed;
+  std::string run_program = program;
+  const bool failing = OnFailingLinuxMachine(c, run_program, options);
   const bool typed = !c.keys.empty();
-  const RunResult run = typed           ? RunOnTerminal(program, options, TerminalKeys(c.keys))
-                        : c.on_terminal ? RunOnTerminal(program, options, c.terminal_steps)
-                                        : RunProgram(program, options);
+  const RunResult run = typed           ? RunOnTerminal(run_program, options, TerminalKeys(c.keys))
+                        : c.on_terminal ? RunOnTerminal(run_program, options, c.terminal_steps)
+                                        : RunProgram(run_program, options);
+  if (failing && run.exit_code == 125) GTEST_SKIP() << "fault_run cannot trace here";
   if (c.on_terminal || typed) {
     EXPECT_TRUE(run.terminal_restored);
   }
@@ -177,12 +220,17 @@ TEST_P(DosStubTest, RunsAsTheTableSays) {
   std::replace(options.start_directory.begin(), options.start_directory.end(), '/', '\\');
   options.keys = AllKeys(c.keys);
   if (!c.keys.empty()) options.timeout_seconds = 20;  // a line that never ends fails fast
+  options.run_first = DosFailingMachine(c);
+  for (const auto& [name, value] : c.large_env) {
+    options.environment_block += name + "=" + value + std::string(1, '\0');
+  }
+  if (!options.environment_block.empty()) options.environment_block += std::string(1, '\0');
   const DosRunResult run = RunInDosBox(options);
   const bool differs = c.on_dos == OnDos::kDiffers;
   const std::string same_out = c.keys.empty() ? WithDosLineEnds(c.out) : c.out;
   ExpectStreams(c, run.out, run.err, differs && !c.dos_out.empty() ? c.dos_out : same_out,
                 differs && !c.dos_err.empty() ? c.dos_err : WithDosLineEnds(c.err));
-  EXPECT_EQ(run.exit_code, c.exit_code);
+  EXPECT_EQ(run.exit_code, differs && c.dos_exit_code >= 0 ? c.dos_exit_code : c.exit_code);
   const std::vector<ExpectedFile>& files = differs && c.dos_files ? *c.dos_files : c.files;
   EXPECT_EQ(run.files, FileMap(files));
   EXPECT_EQ(run.directories, ExpectedFolders(c, files));

@@ -3,8 +3,12 @@
 
 namespace vyn::platform {
 
-bool RunBlockPipeline(const BlockStages& stages) {
-  return RunBlocksInOrder(stages);
+bool TakeBlockBuffers(const BlockStages& stages) {
+  return TakeBuffersInOrder(stages);
+}
+
+void RunBlockPipeline(const BlockStages& stages) {
+  RunBlocksInOrder(stages);
 }
 
 }  // namespace vyn::platform

@@ -1,6 +1,6 @@
-// The installer's environment on DOS, as the DOS platform hands it on: a copy in a
-// segment of its own, in the layout of an environment block, for the program that exec
-// starts.
+// The installer's environment on DOS, as the DOS platform hands it on: the table's own
+// block, in the layout of an environment block, for the program that exec starts (exec
+// gives the child a copy of it).
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,7 @@
 
 namespace vyn::platform {
 
-// A fresh block holding every entry, or 0 when DOS has no memory for it; free it with
-// dos::FreeMemory when the child has ended.
-uint16_t CopyEnvironmentToSegment();
+// The table's segment, or 0 when DOS had no memory for it.
+uint16_t EnvironmentTableSegment();
 
 }  // namespace vyn::platform

@@ -125,14 +125,24 @@ bool NamesDevice(const char* dos_path) {
 bool OpenReadOnly(const char* path, ReadOnlyFile& file) {
   const dos::DosResult opened = dos::OpenFile(path, dos::kOpenRead);
   file.handle = opened.failed ? -1 : opened.value;
-  return !opened.failed;
+  if (opened.failed) return false;
+  if (!FileLength(file, file.length)) file.length = 0;
+  return true;
 }
 
+// A DOS error (Fail at Abort, Retry, Fail; a removed disk), or an empty read before the
+// length the file had at open (it shrank), is a fault, never the end of the file.
 size_t ReadSome(ReadOnlyFile& file, void* buffer, size_t count) {
   if (count > 0xFFF0) count = 0xFFF0;
-  const dos::DosResult r =
-      dos::ReadHandle(static_cast<uint16_t>(file.handle), buffer, static_cast<uint16_t>(count));
-  return r.failed ? 0 : r.value;
+  const auto handle = static_cast<uint16_t>(file.handle);
+  const dos::DosResult r = dos::ReadHandle(handle, buffer, static_cast<uint16_t>(count));
+  if (!r.failed && (r.value > 0 || count == 0)) return r.value;
+  if (!r.failed) {
+    const dos::SeekResult here = dos::SeekHandle(handle, 0, dos::kSeekCurrent);
+    if (here.failed || here.position >= file.length) return 0;
+  }
+  if (file.on_read_fault != nullptr) file.on_read_fault();
+  return 0;
 }
 
 bool SeekTo(ReadOnlyFile& file, uint64_t offset) {

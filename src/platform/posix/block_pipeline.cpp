@@ -185,16 +185,24 @@ bool KeepBuffers(const BlockStages& stages, unsigned slots, unsigned areas) {
   return true;
 }
 
+// The number of workers of the record whose buffers were taken last.
+unsigned g_workers = 1;
+
 }  // namespace
 
-bool RunBlockPipeline(const BlockStages& stages) {
-  const unsigned workers = WorkerCount();
+bool TakeBlockBuffers(const BlockStages& stages) {
+  g_workers = WorkerCount();
+  if (g_workers == 1) return TakeBuffersInOrder(stages);
+  return KeepBuffers(stages, g_workers * kSlotsPerWorker, g_workers + 1);
+}
+
+void RunBlockPipeline(const BlockStages& stages) {
+  const unsigned workers = g_workers;
   if (workers == 1) return RunBlocksInOrder(stages);
   Pipeline p;
   p.stages = &stages;
   p.worker_limit = workers;
   p.slot_count = workers * kSlotsPerWorker;
-  if (!KeepBuffers(stages, p.slot_count, workers + 1)) return false;
   for (unsigned s = 0; s < p.slot_count; ++s) {
     p.slots[s] = BlockSlot{};
     p.slots[s].input = g_buffers.inputs[s];
@@ -208,7 +216,6 @@ bool RunBlockPipeline(const BlockStages& stages) {
   CommitInOrder(p);
   StopWorkers(p);
   g_running = nullptr;
-  return true;
 }
 
 }  // namespace vyn::platform

@@ -35,9 +35,9 @@ const char* LookupVariable(const char* name) {
   return g_entries[index].c_str() + strlen(name) + 1;
 }
 
-void SetVariableEntry(const char* entry) {
+bool SetVariableEntry(const char* entry) {
   const char* equals = strchr(entry, '=');
-  if (equals == nullptr) return;
+  if (equals == nullptr) return true;
   const size_t name_length = static_cast<size_t>(equals - entry);
   const size_t index = FindEntry(entry, name_length);
   const bool remove = equals[1] == '\0';
@@ -48,6 +48,7 @@ void SetVariableEntry(const char* entry) {
   } else {
     g_entries[index] = entry;
   }
+  return true;
 }
 
 const std::vector<std::string>& EnvironmentEntries() {

@@ -10,16 +10,33 @@
 
 namespace vyn::platform {
 
+namespace {
+
+// An empty read before the length the file had at open: it shrank.
+bool EndsEarly(ReadOnlyFile& file) {
+  const off_t here = lseek(file.handle, 0, SEEK_CUR);
+  return here >= 0 && static_cast<uint64_t>(here) < file.length;
+}
+
+size_t Fault(ReadOnlyFile& file) {
+  if (file.on_read_fault != nullptr) file.on_read_fault();
+  return 0;
+}
+
+}  // namespace
+
 bool OpenReadOnly(const char* path, ReadOnlyFile& file) {
   file.handle = open(path, O_RDONLY | O_CLOEXEC);
-  return file.handle >= 0;
+  if (file.handle < 0) return false;
+  if (!FileLength(file, file.length)) file.length = 0;
+  return true;
 }
 
 size_t ReadSome(ReadOnlyFile& file, void* buffer, size_t count) {
   for (;;) {
     const ssize_t n = read(file.handle, buffer, count);
-    if (n >= 0) return static_cast<size_t>(n);
-    if (errno != EINTR) return 0;
+    if (n > 0 || (n == 0 && (count == 0 || !EndsEarly(file)))) return static_cast<size_t>(n);
+    if (n == 0 || errno != EINTR) return Fault(file);
   }
 }
 
