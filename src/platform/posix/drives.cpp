@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/posix/drive_map.h"
+#include "platform/posix/never_destroyed.h"
 
 namespace vyn::platform {
 namespace {
@@ -20,7 +21,8 @@ struct Drive {
   std::vector<std::string> current;  // current directory below the root, host names
 };
 
-Drive g_drives[kDriveCount + 1];  // index 1 (A) to 26 (Z)
+NeverDestroyed<Drive[kDriveCount + 1]> g_table;
+Drive* const g_drives = g_table.value;  // index 1 (A) to 26 (Z)
 int g_current_drive = 3;
 
 int DriveOfLetter(char letter) {
