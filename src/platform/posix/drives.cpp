@@ -185,7 +185,8 @@ bool ResolveDosPath(const char* dos_path, ResolvedPath& out) {
   }
   std::string directory = JoinHost(drive.root, out.components);
   while (*p != '\0') {
-    size_t length = strcspn(p, "\\/");
+    size_t length = 0;
+    while (p[length] != '\0' && p[length] != '\\' && p[length] != '/') ++length;
     std::string name(p, length);
     p += length;
     if (*p != '\0') ++p;
