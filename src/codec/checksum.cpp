@@ -51,7 +51,7 @@ SliceTables<kBlockChecksumTables> g_slices;
           kTables[2][data[i + 5]] ^ kTables[1][data[i + 6]] ^ kTables[0][data[i + 7]];
     }
   }
-  for (; i < body; ++i) x = ((x << 8) & 0xFFFFu) ^ kCrcTable[(x >> 8) ^ data[i]];
+  for (; i < body; ++i) x = ((x << 8) & 0xFFFFu) ^ kTables[0][(x >> 8) ^ data[i]];
   return static_cast<uint16_t>(x ^ (unsigned{data[body]} << 8) ^ data[body + 1]);
 }
 

@@ -28,14 +28,16 @@ constexpr CrcTable MakeCrcTable() {
 inline constexpr CrcTable kCrcTable = MakeCrcTable();
 
 // Table k (k = 0 to kBlockChecksumTables - 1): the remainder of the byte i followed by
-// k + 2 zero bytes; table 0 is kCrcTable. Used to take several bytes per step.
+// k + 2 zero bytes; table 0 is kCrcTable. Used to take several bytes per step. Table 0 is
+// made afresh, not copied, so that a program that computes the tables at start holds no
+// stored copy of kCrcTable.
 constexpr std::array<CrcTable, kBlockChecksumTables> MakeSliceTables() {
   std::array<CrcTable, kBlockChecksumTables> tables{};
-  tables[0] = kCrcTable;
+  tables[0] = MakeCrcTable();
   for (unsigned k = 1; k < kBlockChecksumTables; ++k) {
     for (unsigned i = 0; i < 256; ++i) {
       const unsigned before = tables[k - 1][i];
-      tables[k][i] = static_cast<uint16_t>((before << 8) ^ kCrcTable[before >> 8]);
+      tables[k][i] = static_cast<uint16_t>((before << 8) ^ tables[0][before >> 8]);
     }
   }
   return tables;

@@ -132,7 +132,8 @@ void SetPath() {
 void UpdateCombinedVariables() {
   // A copy: setting ID may move every value of the environment.
   char drive[kStringBufferSize];
-  strcpy(drive, GetVariableOrEmpty("IDDSK"));
+  const char* value = GetVariableOrEmpty("IDDSK");
+  memcpy(drive, value, strlen(value) + 1);
   SetNamed("ID", drive, strlen(drive), GetVariableOrEmpty("IDDIR"));
   SetNamed("ID_", drive, strlen(drive), GetVariableOrEmpty("IDDIR_"));
 }

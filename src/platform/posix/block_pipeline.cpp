@@ -3,11 +3,15 @@
 // block on its own, and the calling thread expands one itself when its turn comes first.
 // VYN_THREADS sets the number of workers (1 keeps the single-threaded loop); by default it is the
 // number of processors the process may run on. At most kMaxWorkers workers and two slots per worker
-// bound the memory whatever the record's size.
+// bound the memory whatever the record's size. The lock and the two signals are futex
+// words, and the workers are detached and counted out rather than joined: the C library's
+// mutexes, condition variables and join cost the static stub 3.6 KB.
 #include "platform/block_pipeline.h"
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -38,46 +42,106 @@ unsigned WorkerCount() {
                                                  : kMaxWorkers;
 }
 
+// The kernel's futex operations (<linux/futex.h> is no header of the stub's C library).
+// The words are plain ints under the compiler's atomic built-ins: <atomic> brings in
+// libstdc++'s waiting, which wants a C library with more of the thread interface.
+constexpr int kFutexWait = 0;
+constexpr int kFutexWake = 1;
+constexpr int kFutexPrivate = 128;
+
+void Futex(int& word, int operation, int value) {
+  syscall(SYS_futex, &word, operation | kFutexPrivate, value, nullptr, nullptr, 0);
+}
+
+// 0 free, 1 held, 2 held with a thread waiting for it.
+struct Lock {
+  int state = 0;
+};
+
+void Acquire(Lock& lock) {
+  int seen = 0;
+  if (__atomic_compare_exchange_n(&lock.state, &seen, 1, false, __ATOMIC_ACQUIRE,
+                                  __ATOMIC_RELAXED)) {
+    return;
+  }
+  if (seen != 2) seen = __atomic_exchange_n(&lock.state, 2, __ATOMIC_ACQUIRE);
+  while (seen != 0) {
+    Futex(lock.state, kFutexWait, 2);
+    seen = __atomic_exchange_n(&lock.state, 2, __ATOMIC_ACQUIRE);
+  }
+}
+
+void Unlock(Lock& lock) {
+  if (__atomic_exchange_n(&lock.state, 0, __ATOMIC_RELEASE) == 2) {
+    Futex(lock.state, kFutexWake, 1);
+  }
+}
+
+// A count bumped at every signal, under the lock: a waiter that read it before letting the
+// lock go sleeps only while no signal has come since. A signal with no waiter makes no
+// system call.
+struct Signal {
+  int count = 0;
+  unsigned waiters = 0;
+};
+
+void Wait(Signal& signal, Lock& lock) {
+  const int seen = __atomic_load_n(&signal.count, __ATOMIC_RELAXED);
+  ++signal.waiters;
+  Unlock(lock);
+  Futex(signal.count, kFutexWait, seen);
+  Acquire(lock);
+  --signal.waiters;
+}
+
+// Under the lock: wakes one waiter, or every one.
+void Notify(Signal& signal, bool everyone) {
+  __atomic_fetch_add(&signal.count, 1, __ATOMIC_RELAXED);
+  if (signal.waiters > 0) Futex(signal.count, kFutexWake, everyone ? INT32_MAX : 1);
+}
+
 // Block i of the record lives in slot i % slot_count from its read to its commit.
 struct Pipeline {
   const BlockStages* stages;
   BlockSlot slots[kMaxWorkers * kSlotsPerWorker];
   bool expanded[kMaxWorkers * kSlotsPerWorker];
   unsigned slot_count;
-  pthread_t workers[kMaxWorkers];
   void* work_areas[kMaxWorkers + 1];  // the last one the calling thread's
   unsigned work_areas_taken = 0;
   unsigned worker_limit;
   unsigned started = 0;
+  unsigned left = 0;  // workers out of their loop (each then only ends its thread)
   unsigned idle = 0;
   uint32_t read = 0;        // blocks read
   uint32_t claimable = 0;   // blocks read soundly, for the workers (a faulty read is last)
   uint32_t next_claim = 0;  // the next block a worker takes
   bool stopping = false;
-  pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
-  pthread_cond_t queued = PTHREAD_COND_INITIALIZER;    // a block waits for a worker
-  pthread_cond_t finished = PTHREAD_COND_INITIALIZER;  // a block was expanded
+  Lock lock;
+  Signal queued;    // a block waits for a worker
+  Signal finished;  // a block was expanded, or a worker left
 };
 
 void* Work(void* argument) {
   Pipeline& p = *static_cast<Pipeline*>(argument);
-  pthread_mutex_lock(&p.mutex);
+  Acquire(p.lock);
   void* work_area = p.work_areas[p.work_areas_taken++];
   for (;;) {
     while (!p.stopping && p.next_claim == p.claimable) {
       ++p.idle;
-      pthread_cond_wait(&p.queued, &p.mutex);
+      Wait(p.queued, p.lock);
       --p.idle;
     }
     if (p.stopping) break;
     const unsigned s = p.next_claim++ % p.slot_count;
-    pthread_mutex_unlock(&p.mutex);
+    Unlock(p.lock);
     p.stages->expand(p.slots[s], work_area);
-    pthread_mutex_lock(&p.mutex);
+    Acquire(p.lock);
     p.expanded[s] = true;
-    pthread_cond_broadcast(&p.finished);
+    Notify(p.finished, true);
   }
-  pthread_mutex_unlock(&p.mutex);
+  ++p.left;
+  Notify(p.finished, true);
+  Unlock(p.lock);
   return nullptr;
 }
 
@@ -89,7 +153,9 @@ void StartWorkerIfNeeded(Pipeline& p) {
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   pthread_attr_setstacksize(&attributes, kWorkerStack);
-  if (pthread_create(&p.workers[p.started], &attributes, Work, &p) == 0) ++p.started;
+  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  pthread_t worker;
+  if (pthread_create(&worker, &attributes, Work, &p) == 0) ++p.started;
   pthread_attr_destroy(&attributes);
 }
 
@@ -101,15 +167,15 @@ bool ReadAhead(Pipeline& p, uint32_t committed) {
     slot.result = 0;
     if (!p.stages->read(slot)) return false;
     const bool fault = slot.result != 0;  // a worker may set the result once it is claimable
-    pthread_mutex_lock(&p.mutex);
+    Acquire(p.lock);
     p.expanded[s] = fault;
     ++p.read;
     if (!fault) {
       ++p.claimable;
       StartWorkerIfNeeded(p);
-      pthread_cond_signal(&p.queued);
+      Notify(p.queued, false);
     }
-    pthread_mutex_unlock(&p.mutex);
+    Unlock(p.lock);
     if (fault) return false;
   }
   return true;
@@ -121,31 +187,33 @@ void CommitInOrder(Pipeline& p) {
     if (reading) reading = ReadAhead(p, committed);
     if (committed == p.read) return;
     const unsigned s = committed % p.slot_count;
-    pthread_mutex_lock(&p.mutex);
+    Acquire(p.lock);
     if (!p.expanded[s] && p.next_claim == committed) {  // no worker has taken it
       ++p.next_claim;
-      pthread_mutex_unlock(&p.mutex);
+      Unlock(p.lock);
       p.stages->expand(p.slots[s], p.work_areas[p.worker_limit]);
-      pthread_mutex_lock(&p.mutex);
+      Acquire(p.lock);
       p.expanded[s] = true;
     }
-    while (!p.expanded[s]) pthread_cond_wait(&p.finished, &p.mutex);
+    while (!p.expanded[s]) Wait(p.finished, p.lock);
     p.expanded[s] = false;
-    pthread_mutex_unlock(&p.mutex);
+    Unlock(p.lock);
     p.stages->commit(p.slots[s]);
   }
 }
 
-// Lets every worker finish its block and joins it. A commit that ends the program does
-// this on the way out, so that no worker runs while the exit hooks and the C library's
-// exit do.
+// Lets every worker finish its block and waits until each has left the pipeline (the
+// workers are detached: what a thread does after that touches nothing of the program's). A
+// commit that ends the program does this on the way out, so that no worker expands while
+// the exit hooks and the C library's exit run.
 void StopWorkers(Pipeline& p) {
-  pthread_mutex_lock(&p.mutex);
+  Acquire(p.lock);
   p.stopping = true;
-  pthread_cond_broadcast(&p.queued);
-  pthread_mutex_unlock(&p.mutex);
-  for (unsigned w = 0; w < p.started; ++w) pthread_join(p.workers[w], nullptr);
+  Notify(p.queued, true);
+  while (p.left < p.started) Wait(p.finished, p.lock);
   p.started = 0;
+  p.left = 0;
+  Unlock(p.lock);
 }
 
 Pipeline* g_running = nullptr;

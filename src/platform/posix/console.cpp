@@ -105,7 +105,9 @@ void RestoreTerminal() {
 
 void RestoreOnSignal(int signal_number) {
   RestoreTerminal();
-  ::signal(signal_number, SIG_DFL);
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigaction(signal_number, &action, nullptr);
   raise(signal_number);
 }
 

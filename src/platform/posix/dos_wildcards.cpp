@@ -4,8 +4,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-
 #include "platform/ascii_case.h"
 
 namespace vyn::platform {
@@ -53,6 +51,20 @@ std::string ApplyPart(const std::string& mask, const std::string& part) {
   return out;
 }
 
+// Shell sort (Knuth's gaps): the same order as std::sort in a fraction of the stub's code
+// (equal names are alike, so stability does not matter).
+void SortNames(std::vector<std::string>& names) {
+  size_t gap = 1;
+  while (gap < names.size() / 3) gap = gap * 3 + 1;
+  for (; gap > 0; gap /= 3) {
+    for (size_t i = gap; i < names.size(); ++i) {
+      for (size_t j = i; j >= gap && names[j] < names[j - gap]; j -= gap) {
+        names[j].swap(names[j - gap]);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool HasWildcards(const std::string& text) {
@@ -94,7 +106,7 @@ bool FindMatches(const std::string& dos_pattern, PatternMatches& out) {
     if (MatchesPattern(out.pattern, name)) out.names.push_back(name);
   }
   closedir(dir);
-  std::sort(out.names.begin(), out.names.end());
+  SortNames(out.names);
   return true;
 }
 

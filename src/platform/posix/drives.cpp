@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/posix/drive_map.h"
+#include "platform/posix/never_destroyed.h"
 
 namespace vyn::platform {
 namespace {
@@ -20,7 +21,8 @@ struct Drive {
   std::vector<std::string> current;  // current directory below the root, host names
 };
 
-Drive g_drives[kDriveCount + 1];  // index 1 (A) to 26 (Z)
+NeverDestroyed<Drive[kDriveCount + 1]> g_table;
+Drive* const g_drives = g_table.value;  // index 1 (A) to 26 (Z)
 int g_current_drive = 3;
 
 int DriveOfLetter(char letter) {
@@ -183,7 +185,8 @@ bool ResolveDosPath(const char* dos_path, ResolvedPath& out) {
   }
   std::string directory = JoinHost(drive.root, out.components);
   while (*p != '\0') {
-    size_t length = strcspn(p, "\\/");
+    size_t length = 0;
+    while (p[length] != '\0' && p[length] != '\\' && p[length] != '/') ++length;
     std::string name(p, length);
     p += length;
     if (*p != '\0') ++p;

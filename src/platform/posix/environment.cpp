@@ -2,12 +2,15 @@
 #include <cstring>
 
 #include "platform/posix/environment_table.h"
+#include "platform/posix/never_destroyed.h"
 
 namespace vyn::platform {
 namespace {
 
-std::vector<std::string> g_entries;
-std::vector<char*> g_block;
+NeverDestroyed<std::vector<std::string>> g_entry_table;
+NeverDestroyed<std::vector<char*>> g_block_table;
+std::vector<std::string>& g_entries = g_entry_table.value;
+std::vector<char*>& g_block = g_block_table.value;
 
 size_t FindEntry(const char* name, size_t name_length) {
   for (size_t i = 0; i < g_entries.size(); ++i) {

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,7 +20,8 @@ char g_own_path[PATH_MAX];
 
 void ClaimStandardHandles() {
   for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1) continue;
+    struct stat info;
+    if (fstat(fd, &info) == 0) continue;
     // open() takes the lowest free descriptor: this one, as the lower ones are open.
     const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
     if (opened >= 0 && opened != fd) close(opened);
@@ -31,7 +33,9 @@ const char* OwnProgramPath(const char* argv0) {
   if (n > 0) {
     g_own_path[n] = '\0';
   } else if (argv0 != nullptr) {
-    strncpy(g_own_path, argv0, sizeof g_own_path - 1);
+    const size_t length = strnlen(argv0, sizeof g_own_path - 1);
+    memcpy(g_own_path, argv0, length);
+    g_own_path[length] = '\0';
   }
   return g_own_path;
 }

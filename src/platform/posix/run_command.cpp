@@ -1,7 +1,8 @@
 // The choice of interpreter and the start of a host program. A host program is started
-// with fork and execve and an argument vector; the child reports a failed start through a
+// with _Fork and execve and an argument vector; the child reports a failed start through a
 // close-on-exec pipe, so "cannot be started" (missing, not executable, not a format the
-// host runs) is known before the next candidate is tried.
+// host runs) is known before the next candidate is tried. The child makes only
+// async-signal-safe calls, so it needs none of fork's care for the C library's locks.
 #include "platform/run_command.h"
 
 #include <dirent.h>
@@ -38,7 +39,7 @@ int StartAndWait(const std::string& program, const char* line) {
   char* const* envp = EnvironmentBlock();
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return -2;
-  const pid_t pid = fork();
+  const pid_t pid = _Fork();
   if (pid == 0) {
     close(report[0]);
     if (chdir(directory.c_str()) == 0) execve(program.c_str(), argv, envp);
