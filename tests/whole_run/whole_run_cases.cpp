@@ -8,6 +8,7 @@
 #include "codec/block_encoder.h"
 #include "installer_fixture.h"
 #include "startup/messages.h"
+#include "startup/seal_texts.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
@@ -287,7 +288,7 @@ std::vector<WholeRunCase> CoreCases() {
                .exit_code = 255});
   c.push_back({.name = "ASealedInstallerCutByOneByteIsRefused",
                .package = OneFile,
-               .err = "The installer is damaged or incomplete",  // a prefix: the counts differ
+               .err = VYN_TEXT_INCOMPLETE,
                .exit_code = 255,
                .sealed = true,
                .cut = 1});
