@@ -1,12 +1,14 @@
 // Entry of a small-model DOS program (layout in dos.ld). DOS starts us with CS:IP and SS:SP
 // from the MZ header (SS = the data segment, SP = top of the stack) and DS = ES = PSP.
-// Here: DS = ES = SS, ESP with a zero top half, direction flag clear, .bss zeroed, the stack
+// First the seal checker (seal_check.S), which returns only for an unsealed or whole file,
+// with every register kept. Then: DS = ES = SS, ESP with a zero top half, direction flag clear, .bss zeroed, the stack
 // painted with 0xA5 bytes (the high-water mark is measured against them), the PSP segment kept
 // in __psp_segment; then the C++ start-up, __dos_start, which never returns.
   .code16
   .section .text.start, "ax", @progbits
   .globl _start
 _start:
+  callw __seal_check
   movw %es, %bx
   movw %ss, %ax
   movw %ax, %ds

@@ -1,4 +1,4 @@
-# The DOS runtime as an object library (crt0 first, then start-up, INT 21h layer, C library
+# The DOS runtime as an object library (crt0 first, the seal checker it calls, then start-up, INT 21h layer, C library
 # and compiler helpers) and vyn_add_dos_program(NAME SOURCES...), which links NAME.EXE from the
 # sources, the runtime and any libraries given with LIBRARIES. Included by the DOS sub-build.
 set(VYN_DOS_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -7,6 +7,7 @@ set(VYN_DOS_STACK_SIZE 16384 CACHE STRING "Stack bytes of every DOS program")
 
 add_library(vyn_dos_runtime OBJECT
   ${VYN_DOS_DIR}/crt0.S
+  ${VYN_DOS_DIR}/seal_check.S
   ${VYN_DOS_DIR}/startup.cpp
   ${VYN_DOS_DIR}/program.cpp
   ${VYN_DOS_DIR}/int21.cpp
