@@ -38,20 +38,6 @@ uint64_t Field(const std::string& bytes, size_t offset, int width) {
   return value;
 }
 
-// Where the first part of the stub ends: the file end of the loaded segment that holds
-// the entry point, in which the checker, its record and its texts stand.
-size_t FirstPartEnd(const std::string& stub) {
-  const uint64_t entry = Field(stub, 24, 8), phoff = Field(stub, 32, 8);
-  const uint64_t phentsize = Field(stub, 54, 2), phnum = Field(stub, 56, 2);
-  for (uint64_t i = 0; i < phnum; ++i) {
-    const size_t h = phoff + i * phentsize;
-    const uint64_t vaddr = Field(stub, h + 16, 8), filesz = Field(stub, h + 32, 8);
-    if (Field(stub, h, 4) == 1 && entry - vaddr < filesz) return Field(stub, h + 8, 8) + filesz;
-  }
-  ADD_FAILURE() << "no loaded segment holds the entry point";
-  return stub.size();
-}
-
 // Up to the end of the first file record.
 PackageWriter FirstFile() {
   PackageWriter p;
@@ -121,7 +107,7 @@ TEST_F(SealTest, ACutInstallerIsRefusedBeforeAnything) {
     const char* where;
     size_t length;
   } cuts[] = {
-      {"right behind the checker", FirstPartEnd(installer)},
+      {"right behind the checker", ElfFirstPartEnd(installer)},
       {"inside the stub's code", stub_size / 3},
       {"inside the stub's section headers", stub_size - 10},
       {"at the end of the stub", stub_size},
@@ -139,7 +125,7 @@ TEST_F(SealTest, ACutInstallerIsRefusedBeforeAnything) {
 // clear in a page past the end, and the checker must touch no such page.
 TEST_F(SealTest, EveryCutBehindTheFirstPartIsNamed) {
   if (!VYN_STUB_IS_SMALL) GTEST_SKIP() << kHostedStub;
-  for (size_t length = FirstPartEnd(installer); length < stub_size; length += 211) {
+  for (size_t length = ElfFirstPartEnd(installer); length < stub_size; length += 211) {
     SCOPED_TRACE(length);
     RunResult run = RunBytes(installer.substr(0, length));
     ASSERT_EQ(run.exit_code, 255) << run.err;
@@ -157,7 +143,7 @@ TEST_F(SealTest, AFlippedByteOfTheStubOrThePackageIsRefused) {
   if (!VYN_STUB_IS_SMALL) GTEST_SKIP() << kHostedStub;
   std::vector<size_t> offsets = {record,    record + 15,    stub_size - 1,
                                  stub_size, stub_size + 30, installer.size() - 1};
-  for (size_t at = FirstPartEnd(installer); at < stub_size; at += 1009) offsets.push_back(at);
+  for (size_t at = ElfFirstPartEnd(installer); at < stub_size; at += 1009) offsets.push_back(at);
   for (size_t offset : offsets) {
     SCOPED_TRACE(offset);
     std::string flipped = installer;

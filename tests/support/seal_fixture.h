@@ -17,6 +17,11 @@ std::optional<size_t> FindSealRecord(const std::string& bytes);
 // Writes `value` little-endian into `width` bytes at `at`.
 void PutSealWord(std::string& bytes, size_t at, uint64_t value, int width);
 
+// Where the first part of a Linux stub (or installer) ends: the file end of the loaded
+// segment that holds the entry point, where the seal checker, its record and texts stand;
+// 0 when no segment holds it.
+size_t ElfFirstPartEnd(const std::string& elf);
+
 // Fills in the seal record of `stub` for the installer `stub` + `package`; false (and
 // `stub` unchanged) when the marker does not stand in it exactly once.
 bool SealStub(std::string& stub, const std::vector<uint8_t>& package);
