@@ -41,9 +41,12 @@ size_t InsideTheSecondRecord() {
 const char kDamaged[] = VYN_TEXT_CHECKSUM_DIFFERS;
 const char kIncomplete[] = VYN_TEXT_INCOMPLETE;  // the harness adds the counts
 
-// A byte and an offset inside the code of either stub (the Linux stub's code runs from
-// about 1,800 to 91,000, the DOS stub's from 32 to about 30,000), far behind the checker.
+// Offsets inside the code of either stub (the Linux stub's code runs from about 1,800 to
+// 91,000, the DOS stub's from 32 to about 30,000), behind their seal checkers: a changed
+// byte there once ran on (DOS) or changed what the installer did, and a cut at the first
+// killed the Linux installer at its start (SIGSEGV) and hung the DOS one.
 constexpr size_t kInsideTheStubsCode = 20000;
+constexpr size_t kEarlyInTheStubsCode = 2000;
 
 void AddRunLoopCases(std::vector<WholeRunCase>& c) {
   c.push_back({.name = "AnEmptyPackageEndsWithOneLineEnd",
@@ -142,7 +145,7 @@ void AddStubDamageCases(std::vector<WholeRunCase>& c) {
                .exit_code = 255,
                .sealed = true,
                .damage = [](std::string& installer,
-                            const InstallerParts&) { installer.resize(kInsideTheStubsCode); },
+                            const InstallerParts&) { installer.resize(kEarlyInTheStubsCode); },
                .damages_the_image = true});
   c.push_back({.name = "AChangedByteOfTheSealStateIsRefused",
                .package = TwoFiles,
