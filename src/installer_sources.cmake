@@ -6,8 +6,7 @@ set(VYN_DECODER_SOURCES
   codec/suffix_sums.cpp codec/rank_list.cpp codec/decode_plain.cpp codec/decode_rank_list.cpp
   codec/decode_modelled.cpp codec/block_decoder.cpp)
 set(VYN_STARTUP_SOURCES
-  startup/package_reader.cpp startup/package_start.cpp startup/program_end.cpp startup/crc32.cpp
-  startup/seal_check.cpp)
+  startup/package_reader.cpp startup/package_start.cpp startup/program_end.cpp startup/crc32.cpp)
 set(VYN_EXTRACT_SOURCES extract/file_record_layout.cpp extract/file_record.cpp
   extract/target_folders.cpp)
 set(VYN_VARIABLES_SOURCES script/path_answer.cpp script/variables.cpp)

@@ -3,6 +3,8 @@
 // %-13s a string left-aligned in 13 columns, %6lu an unsigned number in 6 columns.
 #pragma once
 
+#include "startup/seal_texts.h"
+
 namespace vyn::text {
 
 // Not here: the processor check's "This program needs a 386 or later processor", which 8086
@@ -19,19 +21,14 @@ inline constexpr char kUsage[] =
     "  /V  list the package and install nothing\n"
     "  /Y  answer yes to every yes/no question\n";
 
-// Start-up and the package reader.
-inline constexpr char kCantOpenPackage[] = "Can't open file";
+// Start-up and the package reader. The texts of a damaged installer (a cut or a changed
+// byte named by the seal) stand in startup/seal_texts.h, beside the platforms' seal
+// checkers that print them from the first part of the image.
+inline constexpr char kCantOpenPackage[] = VYN_TEXT_CANT_OPEN_PACKAGE;
 inline constexpr char kIllegalInstallationFile[] = "Illegal installation file";
-// A sealed installer whose package is not the one sealed into it: the whole file's
-// length, then the length it was sealed with.
-inline constexpr char kInstallerIncomplete[] =
-    "The installer is damaged or incomplete: %lu of %lu bytes are there";
-inline constexpr char kInstallerDamaged[] =
-    "The installer is damaged: its package does not match its checksum";
 // A read of the installer's own file failed, or the file ended before the length it had
 // when it was opened.
-inline constexpr char kPackageReadFailed[] =
-    "Error while reading the installer. The disk might be damaged or removed.";
+inline constexpr char kPackageReadFailed[] = VYN_TEXT_PACKAGE_READ_FAILED;
 
 // Questions.
 inline constexpr char kContinuePrompt[] = "Continue [Y/N] ";

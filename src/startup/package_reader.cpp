@@ -8,7 +8,6 @@
 #include "startup/messages.h"
 #include "startup/package_start.h"
 #include "startup/program_end.h"
-#include "startup/seal_check.h"
 
 namespace vyn::startup {
 namespace {
@@ -72,7 +71,6 @@ void OpenPackage(const char* path) {
   if (!platform::OpenReadOnly(path, p.file)) FatalMessage("%s", text::kCantOpenPackage);
   p.file.on_read_fault = ReadFailed;
   const uint64_t start = FindPackageStart(p.file);
-  CheckSeal(p.file, start, g_buffer, sizeof g_buffer);
   if (!platform::SeekTo(p.file, start)) p.at_end = true;
 }
 

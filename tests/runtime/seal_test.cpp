@@ -1,7 +1,9 @@
-// A sealed installer checks its whole package before it does anything: a cut one (inside
-// the stub, between records, inside a block, one byte short), one with a byte more, and
-// one with a flipped byte end with the message of a damaged installer, exit 255, nothing
-// printed and nothing created. An unsealed concatenation keeps the format's rules.
+// A sealed installer checks the whole file from the first part of its image before it uses
+// anything else of it: a cut anywhere behind that part (inside the stub's code, its data,
+// its section headers, the package), a byte more, a changed byte of the stub or the
+// package, a damaged seal record, and sealed lengths that no file has end with the message
+// of a damaged installer, exit 255, nothing printed and nothing created; never a signal.
+// Only state 0 is unsealed: such a concatenation keeps the format's rules.
 #include "startup/seal.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +21,21 @@
 namespace vyn::testing {
 namespace {
 
+constexpr char kHostedStub[] =
+    "a hosted stub is loaded by the dynamic loader before it can check its own image";
+
 // The built stub with its seal record filled in for `package`, then the package.
 std::string SealedInstaller(const std::vector<uint8_t>& package) {
   std::string stub = ReadFileBytes(VYN_SETUP_PATH);
   EXPECT_TRUE(SealStub(stub, package)) << "the stub has no single seal record";
   return stub + std::string(package.begin(), package.end());
+}
+
+uint64_t Field(const std::string& bytes, size_t offset, int width) {
+  uint64_t value = 0;
+  for (int i = 0; i < width; ++i)
+    value |= uint64_t{static_cast<uint8_t>(bytes.at(offset + i))} << (8 * i);
+  return value;
 }
 
 // Up to the end of the first file record.
@@ -44,41 +56,59 @@ PackageWriter TwoFiles() {
 
 class SealTest : public InstallerTest {
  protected:
-  RunResult RunBytes(const std::string& installer) {
+  const PackageWriter package = TwoFiles();
+  const std::string installer = SealedInstaller(package.bytes);
+  const size_t stub_size = installer.size() - package.bytes.size();
+  const size_t record = FindSealRecord(installer).value_or(0);
+
+  RunResult RunBytes(const std::string& bytes, std::vector<std::string> args = {}) {
     const std::string path = dir / "SETUP";
-    WriteFileBytes(path, installer);
+    WriteFileBytes(path, bytes);
     chmod(path.c_str(), 0755);
     RunOptions options;
     options.cwd = work;
+    options.args = std::move(args);
     return RunProgram(path, options);
   }
-  bool WorkIsEmpty() const { return std::filesystem::is_empty(work); }
+  // A refused run: the message alone on standard error, exit 255, nothing made.
+  void ExpectRefused(const std::string& bytes, const std::string& message) {
+    RunResult run = RunBytes(bytes);
+    EXPECT_EQ(run.exit_code, 255);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, message);
+    EXPECT_TRUE(std::filesystem::is_empty(work));
+  }
+  std::string WithField(size_t offset, uint64_t value, int width) const {
+    std::string bytes = installer;
+    PutSealWord(bytes, record + offset, value, width);
+    return bytes;
+  }
 };
 
-std::string IncompleteMessage(size_t present, size_t whole) {
-  char text[200];
-  snprintf(text, sizeof text, text::kInstallerIncomplete, static_cast<unsigned long>(present),
-           static_cast<unsigned long>(whole));
-  return text;
+std::string IncompleteMessage(uint64_t present, uint64_t whole) {
+  return VYN_TEXT_INCOMPLETE + std::to_string(present) + VYN_TEXT_INCOMPLETE_OF +
+         std::to_string(whole) + VYN_TEXT_INCOMPLETE_END;
 }
 
 TEST_F(SealTest, ASoundSealedInstallerInstallsAndLists) {
-  const std::string installer = SealedInstaller(TwoFiles().bytes);
   RunResult run = RunBytes(installer);
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(ReadFileBytes(WorkFile("APP/B.TXT")), std::string(3000, 'b') + "the end\n");
+  RunResult listing = RunBytes(installer, {"/V"});
+  EXPECT_EQ(listing.exit_code, 0) << listing.err;
+  EXPECT_NE(listing.out.find("B.TXT"), std::string::npos) << listing.out;
 }
 
 TEST_F(SealTest, ACutInstallerIsRefusedBeforeAnything) {
-  const PackageWriter package = TwoFiles();
-  const std::string installer = SealedInstaller(package.bytes);
-  const size_t stub_size = installer.size() - package.bytes.size();
+  if (!VYN_STUB_IS_SMALL) GTEST_SKIP() << kHostedStub;
   const size_t first_record_end = FirstFile().bytes.size();
   const struct {
     const char* where;
     size_t length;
   } cuts[] = {
+      {"right behind the checker", ElfFirstPartEnd(installer)},
+      {"inside the stub's code", stub_size / 3},
       {"inside the stub's section headers", stub_size - 10},
       {"at the end of the stub", stub_size},
       {"between two records", stub_size + first_record_end},
@@ -87,46 +117,86 @@ TEST_F(SealTest, ACutInstallerIsRefusedBeforeAnything) {
   };
   for (const auto& cut : cuts) {
     SCOPED_TRACE(cut.where);
-    RunResult run = RunBytes(installer.substr(0, cut.length));
-    EXPECT_EQ(run.exit_code, 255);
-    EXPECT_EQ(run.out, "");
-    if (cut.length >= stub_size) {
-      EXPECT_EQ(run.err, IncompleteMessage(cut.length, installer.size()));
-    } else {
-      // The image itself is cut: the stub reckons its package start past the file's end.
-      EXPECT_EQ(run.err.rfind("The installer is damaged or incomplete: ", 0), 0u) << run.err;
-    }
-    EXPECT_TRUE(WorkIsEmpty());
+    ExpectRefused(installer.substr(0, cut.length), IncompleteMessage(cut.length, installer.size()));
   }
 }
 
-TEST_F(SealTest, AByteMoreOrAFlippedByteIsRefusedBeforeAnything) {
-  const PackageWriter package = TwoFiles();
-  const std::string installer = SealedInstaller(package.bytes);
-  const size_t stub_size = installer.size() - package.bytes.size();
-  RunResult longer = RunBytes(installer + "x");
-  EXPECT_EQ(longer.exit_code, 255);
-  EXPECT_EQ(longer.err, IncompleteMessage(installer.size() + 1, installer.size()));
-  for (size_t offset : {stub_size, stub_size + 30, installer.size() - 1}) {
+// Every 211th cut of the stub behind its first part: at exec, Linux must find nothing to
+// clear in a page past the end, and the checker must touch no such page.
+TEST_F(SealTest, EveryCutBehindTheFirstPartIsNamed) {
+  if (!VYN_STUB_IS_SMALL) GTEST_SKIP() << kHostedStub;
+  for (size_t length = ElfFirstPartEnd(installer); length < stub_size; length += 211) {
+    SCOPED_TRACE(length);
+    RunResult run = RunBytes(installer.substr(0, length));
+    ASSERT_EQ(run.exit_code, 255) << run.err;
+    ASSERT_EQ(run.err, IncompleteMessage(length, installer.size()));
+  }
+}
+
+TEST_F(SealTest, AByteMoreIsRefused) {
+  ExpectRefused(installer + "x", IncompleteMessage(installer.size() + 1, installer.size()));
+}
+
+// A changed byte anywhere behind the first part, the stub's own bytes included (its code,
+// read-only data, writable data, section headers), and in the record's marker.
+TEST_F(SealTest, AFlippedByteOfTheStubOrThePackageIsRefused) {
+  if (!VYN_STUB_IS_SMALL) GTEST_SKIP() << kHostedStub;
+  std::vector<size_t> offsets = {record,    record + 15,    stub_size - 1,
+                                 stub_size, stub_size + 30, installer.size() - 1};
+  for (size_t at = ElfFirstPartEnd(installer); at < stub_size; at += 1009) offsets.push_back(at);
+  for (size_t offset : offsets) {
     SCOPED_TRACE(offset);
     std::string flipped = installer;
     flipped[offset] = static_cast<char>(flipped[offset] ^ 0x10);
-    RunResult run = RunBytes(flipped);
-    EXPECT_EQ(run.exit_code, 255);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, text::kInstallerDamaged);
-    EXPECT_TRUE(WorkIsEmpty());
+    ExpectRefused(flipped, VYN_TEXT_CHECKSUM_DIFFERS);
   }
 }
 
+// Only 0 is unsealed: every state one bit away from the sealed one, and the state 1 that
+// older installers were sealed with, is damage.
+TEST_F(SealTest, AnyStateButUnsealedAndSealedIsDamage) {
+  for (int bit = 0; bit < 32; ++bit) {
+    SCOPED_TRACE(bit);
+    ExpectRefused(WithField(startup::kSealStateOffset, startup::kSealWholeFile ^ (1u << bit), 4),
+                  VYN_TEXT_SEAL_DAMAGED);
+  }
+  ExpectRefused(WithField(startup::kSealStateOffset, startup::kSealPackageOnly, 4),
+                VYN_TEXT_SEAL_DAMAGED);
+}
+
+TEST_F(SealTest, StateZeroIsUnsealedAndUnchecked) {
+  std::string bytes = WithField(startup::kSealStateOffset, startup::kSealUnsealed, 4);
+  bytes[stub_size + package.bytes.size() - 1] ^= 0x01;  // END becomes word 256: illegal
+  RunResult run = RunBytes(bytes);
+  EXPECT_EQ(run.exit_code, 255);
+  EXPECT_EQ(run.err, text::kIllegalInstallationFile);
+}
+
+// Lengths compared and printed as 64-bit numbers, without wrapping.
+TEST_F(SealTest, SealedLengthsNoFileHasAreNamedExactly) {
+  const uint64_t size = installer.size();
+  for (uint64_t sealed : {~uint64_t{0}, (uint64_t{1} << 32) + size, size - 1, size + 1,
+                          uint64_t{1} << 63, uint64_t{0}}) {
+    SCOPED_TRACE(sealed);
+    ExpectRefused(WithField(startup::kSealLengthOffset, sealed, 8),
+                  IncompleteMessage(size, sealed));
+  }
+  for (int bit = 0; bit < 64; bit += 7) {
+    SCOPED_TRACE(bit);
+    const uint64_t sealed = size ^ (uint64_t{1} << bit);
+    ExpectRefused(WithField(startup::kSealLengthOffset, sealed, 8),
+                  IncompleteMessage(size, sealed));
+  }
+}
+
+TEST_F(SealTest, AChangedChecksumIsRefused) {
+  const uint64_t crc = Field(installer, record + startup::kSealChecksumOffset, 4);
+  ExpectRefused(WithField(startup::kSealChecksumOffset, crc ^ 0x80000000u, 4),
+                VYN_TEXT_CHECKSUM_DIFFERS);
+}
+
 TEST_F(SealTest, ListingChecksTheSealToo) {
-  const std::string installer = SealedInstaller(TwoFiles().bytes);
-  const std::string path = dir / "SETUP";
-  WriteFileBytes(path, installer.substr(0, installer.size() - 1));
-  chmod(path.c_str(), 0755);
-  RunOptions options;
-  options.args = {"/V"};
-  RunResult run = RunProgram(path, options);
+  RunResult run = RunBytes(installer.substr(0, installer.size() - 1), {"/V"});
   EXPECT_EQ(run.exit_code, 255);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, IncompleteMessage(installer.size() - 1, installer.size()));
@@ -134,9 +204,9 @@ TEST_F(SealTest, ListingChecksTheSealToo) {
 
 TEST_F(SealTest, AnUnsealedCutPackageKeepsTheFormatsRules) {
   // The end of the file reads as the end of the script: what precedes the cut installs.
-  PackageWriter package = TwoFiles();
-  package.bytes.resize(FirstFile().bytes.size());
-  RunResult run = Run(package);
+  PackageWriter cut = TwoFiles();
+  cut.bytes.resize(FirstFile().bytes.size());
+  RunResult run = Run(cut);
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(ReadFileBytes(WorkFile("APP/A.TXT")), "first file\n");
 }

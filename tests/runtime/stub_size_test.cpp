@@ -1,16 +1,21 @@
 // The shipped Linux stub stays small and static: at most 96 KiB, and no program
 // interpreter (PT_INTERP) in its program headers, so it runs on any x86-64 Linux without
-// shared libraries. The sanitizer build tests a hosted stub instead and skips this.
+// shared libraries. Its layout lets a cut file start: no loaded segment has both file
+// bytes and a zero-filled tail, and the entry point and the seal record stand in the
+// first page. The sanitizer build tests a hosted stub instead and skips this.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "installer_run.h"
+#include "seal_fixture.h"
 
 namespace vyn::testing {
 namespace {
 
 constexpr uint32_t kProgramInterpreter = 3;  // PT_INTERP
+constexpr uint32_t kLoad = 1;                // PT_LOAD
+constexpr uint64_t kPage = 4096;
 
 uint64_t Field(const std::string& bytes, size_t offset, int width) {
   uint64_t value = 0;
@@ -36,6 +41,29 @@ TEST(LinuxStub, IsStaticAndAtMost96KiB) {
         << "the stub asks for a program interpreter: it is not static";
   }
   RecordProperty("stub_bytes", std::to_string(stub.size()));
+}
+
+TEST(LinuxStub, StartsFromItsFirstPageWhateverFollowsIsMissing) {
+  if (!VYN_STUB_IS_SMALL) GTEST_SKIP() << "this build tests a hosted stub (VYN_SMALL_STUB off)";
+  const std::string stub = ReadFileBytes(VYN_SETUP_PATH);
+  const uint64_t entry = Field(stub, 24, 8), phoff = Field(stub, 32, 8);
+  const uint64_t phentsize = Field(stub, 54, 2), phnum = Field(stub, 56, 2);
+  bool entry_in_first_page = false;
+  for (uint64_t i = 0; i < phnum; ++i) {
+    const size_t h = phoff + i * phentsize;
+    if (Field(stub, h, 4) != kLoad) continue;
+    const uint64_t offset = Field(stub, h + 8, 8), vaddr = Field(stub, h + 16, 8);
+    const uint64_t filesz = Field(stub, h + 32, 8), memsz = Field(stub, h + 40, 8);
+    EXPECT_TRUE(filesz == memsz || filesz == 0)
+        << "segment " << i << " has " << filesz << " file bytes and a zero-filled tail";
+    if (entry - vaddr < filesz) {
+      entry_in_first_page = offset == 0 && offset + filesz <= kPage;
+    }
+  }
+  EXPECT_TRUE(entry_in_first_page) << "the entry point's segment is not the first page";
+  const std::optional<size_t> record = FindSealRecord(stub);
+  ASSERT_TRUE(record);
+  EXPECT_LT(*record, kPage);
 }
 
 }  // namespace

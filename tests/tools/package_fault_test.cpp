@@ -9,6 +9,7 @@
 #include "package_walker.h"
 #include "package_writer.h"
 #include "script/opcodes.h"
+#include "startup/seal.h"
 #include "stub_fixtures.h"
 #include "vynpack_run.h"
 
@@ -179,8 +180,22 @@ std::string Cut(const Sealed& s, size_t at) {
 }
 
 std::string Incomplete(const Sealed& s, size_t at) {
-  return "error: the installer is incomplete: " + N(at - s.image) + " of " + N(s.package) +
-         " package bytes are there (the seal's length)";
+  return "error: the installer is incomplete: " + N(at) + " of " + N(s.installer.size()) +
+         " bytes are there (the seal's length)";
+}
+
+// The installer with bit 5 of the byte at `at` inverted.
+std::string Flipped(const Sealed& s, size_t at) {
+  std::string bytes = s.installer;
+  bytes[at] ^= 0x20;
+  return bytes;
+}
+
+std::string CrcDiffers(const Sealed& s, size_t at) {
+  char crc[40];
+  snprintf(crc, sizeof crc, "0x%08X, the seal says 0x%08X", SealedCrc32Of(Flipped(s, at)),
+           SealedCrc32Of(s.installer));
+  return "error: the installer is damaged: its CRC-32 is " + std::string(crc);
 }
 
 // A record cut inside B.TXT's first block, in the words of each command.
@@ -272,26 +287,24 @@ const InputCase kInputCases[] = {
        return std::vector<std::string>{Incomplete(s, s.installer.size() - 1),
                                        ": the package ends without END (cut)"};
      }},
-    {"SealedFlippedByte",
+    {"SealedFlippedByte", [](const Sealed& s) { return Flipped(s, s.inside_block); },
+     [](const Sealed& s) { return std::vector<std::string>{CrcDiffers(s, s.inside_block)}; }},
+    {"SealedStubByteFlipped", [](const Sealed& s) { return Flipped(s, 200); },
+     [](const Sealed& s) { return std::vector<std::string>{CrcDiffers(s, 200)}; }},
+    {"SealedMarkerByteFlipped",
+     [](const Sealed& s) { return Flipped(s, kFixtureRecordOffset + 3); },
      [](const Sealed& s) {
-       std::string bytes = s.installer;
-       bytes[s.inside_block] ^= 0x20;
-       return bytes;
-     },
-     [](const Sealed& s) {
-       std::string bytes = s.installer;
-       bytes[s.inside_block] ^= 0x20;
-       char crc[40];
-       snprintf(crc, sizeof crc, "0x%08X, the seal says 0x%08X", Crc32Of(bytes.substr(s.image)),
-                Crc32Of(s.installer.substr(s.image)));
-       return std::vector<std::string>{"error: the installer is damaged: the package's CRC-32 is " +
-                                       std::string(crc)};
+       return std::vector<std::string>{CrcDiffers(s, kFixtureRecordOffset + 3)};
      }},
+    // Byte 5 of the program header table's offset: the headers claim an image far past the
+    // end, so nothing can be read on, but the seal names the changed byte.
+    {"SealedHeaderFlippedPastTheEnd", [](const Sealed& s) { return Flipped(s, 37); },
+     [](const Sealed& s) { return std::vector<std::string>{CrcDiffers(s, 37)}; }, 1, false},
     {"SealedWithBytesAdded", [](const Sealed& s) { return s.installer + "junk"; },
      [](const Sealed& s) {
-       return std::vector<std::string>{"error: the installer is damaged: its package is " +
-                                           N(s.package + 4) + " bytes, the seal says " +
-                                           N(s.package),
+       return std::vector<std::string>{"error: the installer is damaged: it is " +
+                                           N(s.installer.size() + 4) + " bytes, the seal says " +
+                                           N(s.installer.size()),
                                        "4 bytes after END are never read"};
      }},
     {"SealRecordDamaged",
@@ -302,7 +315,9 @@ const InputCase kInputCases[] = {
      },
      [](const Sealed&) {
        return std::vector<std::string>{
-           "error: the installer is damaged: its seal record holds the state 7"};
+           "error: the installer is damaged: its seal record holds "
+           "the state " +
+           N((startup::kSealWholeFile & ~0xFFu) | 7)};
      }},
     {"UnsealedCutBetweenRecords",
      [](const Sealed& s) { return Unsealed(s).substr(0, s.between_records); },

@@ -1,14 +1,17 @@
-// vynpack build and its stubs: the one seal record of a stub gets the package's length and
-// CRC-32 (the rest of the image stays as it was); a stub that cannot be sealed is used with
-// a warning, a foreign program is refused; the stub of each target is found beside vynpack
-// or in ../libexec/vyn, never through a path of the build.
+// vynpack build and its stubs: the one seal record of a stub gets the whole file's length
+// and CRC-32 (the rest of the image stays as it was), and installers sealed by older
+// vynpack (the package's length and CRC-32) still test sound; a stub that cannot be sealed is used
+// with a warning, a foreign program is refused; the stub of each target is found beside vynpack or
+// in ../libexec/vyn, never through a path of the build.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
 #include "package_builder.h"
+#include "seal_fixture.h"
 #include "seal_record.h"
+#include "startup/seal.h"
 #include "stub_fixtures.h"
 #include "vynpack_run.h"
 
@@ -55,13 +58,12 @@ TEST_P(SealedStubTest, RecordHoldsTheLengthAndCrc) {
   EXPECT_EQ(installer.substr(fields + 16, c.image - fields - 16),
             c.stub.substr(fields + 16, c.image - fields - 16));
   const SealSeen seal = SealAt(installer);
-  EXPECT_EQ(seal.state, 1u);
-  EXPECT_EQ(seal.length, package.size());
-  EXPECT_EQ(seal.crc, Crc32Of(package));
+  EXPECT_EQ(seal.state, startup::kSealWholeFile);
+  EXPECT_EQ(seal.length, installer.size());
+  EXPECT_EQ(seal.crc, SealedCrc32Of(installer));
   RunResult tested = RunVynpack(dir.path, {"test", "SETUP"});
-  EXPECT_EQ(tested.out, "seal: ok, " + std::to_string(package.size()) +
-                            " package bytes with CRC-32 " + pack::HexCrc(Crc32Of(package)) +
-                            "\nA.TXT: ok\n");
+  EXPECT_EQ(tested.out, "seal: ok, " + std::to_string(installer.size()) + " bytes with CRC-32 " +
+                            pack::HexCrc(seal.crc) + " (the whole file)\nA.TXT: ok\n");
   EXPECT_EQ(tested.exit_code, 0);
   EXPECT_EQ(RunVynpack(dir.path, {"list", "SETUP"}).out, RunVynpack(dir.path, {"list", "PKG"}).out);
 }
@@ -120,15 +122,41 @@ INSTANTIATE_TEST_SUITE_P(
                        "error: the stub 'stub' is neither an MZ nor an ELF executable", 2}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
-TEST(SealLimit, PackagesOver4GiBMinus1StayUnsealed) {
+TEST(SealLimit, InstallersOver4GiBMinus1StayUnsealed) {
   std::string why;
   EXPECT_FALSE(pack::SealFor(pack::kMaxSealedLength + 1, 0, why));
-  EXPECT_EQ(why, "the package is 4294967296 bytes, over 4 GiB - 1; the installer is not sealed");
+  EXPECT_EQ(why, "the installer is 4294967296 bytes, over 4 GiB - 1; it is not sealed");
   const std::optional<std::vector<uint8_t>> fields =
       pack::SealFor(pack::kMaxSealedLength, 0x01020304, why);
   ASSERT_TRUE(fields);
-  EXPECT_EQ(*fields,
-            (std::vector<uint8_t>{1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 4, 3, 2, 1}));
+  EXPECT_EQ(*fields, (std::vector<uint8_t>{'F', 'I', 'L', 'E', 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0,
+                                           4, 3, 2, 1}));
+}
+
+// Older vynpack sealed the package alone (state 1, its length and CRC-32): such installers
+// test sound, and a changed byte of their package is still named.
+TEST_F(SealBuildTest, AnInstallerSealedByOlderVynpackStillTests) {
+  WriteFileBytes(dir / "stub", ElfStub(1));
+  ASSERT_EQ(
+      RunVynpack(dir.path, {"build", "s.vyn", "-o", "SETUP", "-q", "--stub", "stub"}).exit_code, 0);
+  std::string installer = ReadFileBytes(dir / "SETUP");
+  const std::string package = Package();
+  const uint32_t crc = Crc32Of(package);
+  PutSealWord(installer, kFixtureRecordOffset + 16, startup::kSealPackageOnly, 4);
+  PutSealWord(installer, kFixtureRecordOffset + 20, package.size(), 8);
+  PutSealWord(installer, kFixtureRecordOffset + 28, crc, 4);
+  WriteFileBytes(dir / "OLD", installer);
+  RunResult sound = RunVynpack(dir.path, {"test", "OLD"});
+  EXPECT_EQ(sound.exit_code, 0) << sound.err;
+  EXPECT_EQ(sound.out, "seal: ok, " + std::to_string(package.size()) +
+                           " package bytes with CRC-32 " + pack::HexCrc(crc) + "\nA.TXT: ok\n");
+  installer[installer.size() - package.size() + 10] ^= 0x01;
+  WriteFileBytes(dir / "OLD", installer);
+  RunResult damaged = RunVynpack(dir.path, {"test", "OLD"});
+  EXPECT_EQ(damaged.exit_code, 1);
+  EXPECT_NE(damaged.err.find("the installer is damaged: the package's CRC-32 is "),
+            std::string::npos)
+      << damaged.err;
 }
 
 // The stub built with the project: sealed once it carries the record, else built with a
@@ -143,7 +171,7 @@ TEST_F(SealBuildTest, DefaultStubSealsOrWarns) {
   EXPECT_EQ(tested.exit_code, 0);
   if (records.size() == 1) {
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(SealAt(installer, records[0]).state, 1u);
+    EXPECT_EQ(SealAt(installer, records[0]).state, startup::kSealWholeFile);
     EXPECT_EQ(tested.out.substr(0, 10), "seal: ok, ");
   } else {
     EXPECT_NE(r.err.find("the installer cannot be sealed"), std::string::npos) << r.err;
@@ -207,7 +235,7 @@ TEST_F(StubSearchTest, DosTargetTakesTheDosStub) {
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(Front(128), dos_stub.substr(0, 128));
   EXPECT_EQ(ReadFileBytes(dir / "SETUP").substr(700), Package());
-  EXPECT_EQ(SealAt(ReadFileBytes(dir / "SETUP")).state, 1u);
+  EXPECT_EQ(SealAt(ReadFileBytes(dir / "SETUP")).state, startup::kSealWholeFile);
 }
 
 // The DOS stub of the build, beside vynpack when the build made one.

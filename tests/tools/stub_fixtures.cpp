@@ -67,4 +67,10 @@ uint32_t Crc32Of(const std::string& bytes) {
   return startup::Crc32(0, bytes.data(), bytes.size());
 }
 
+uint32_t SealedCrc32Of(std::string bytes, size_t record) {
+  bytes.replace(record + startup::kSealFieldsOffset, startup::kSealFieldsSize,
+                startup::kSealFieldsSize, '\0');
+  return Crc32Of(bytes);
+}
+
 }  // namespace vyn::testing

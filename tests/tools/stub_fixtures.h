@@ -25,5 +25,8 @@ struct SealSeen {
 SealSeen SealAt(const std::string& installer, size_t offset = kFixtureRecordOffset);
 
 uint32_t Crc32Of(const std::string& bytes);
+// The CRC-32 a whole-file seal takes: `bytes` with the fields of the record at `record`
+// counted as zero.
+uint32_t SealedCrc32Of(std::string bytes, size_t record = kFixtureRecordOffset);
 
 }  // namespace vyn::testing

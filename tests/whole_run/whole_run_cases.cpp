@@ -8,6 +8,7 @@
 #include "codec/block_encoder.h"
 #include "installer_fixture.h"
 #include "startup/messages.h"
+#include "startup/seal_texts.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
@@ -289,7 +290,7 @@ std::vector<WholeRunCase> CoreCases() {
                .files = {{"MISSING", "a file where the folder would be made"}}});
   c.push_back({.name = "ASealedInstallerCutByOneByteIsRefused",
                .package = OneFile,
-               .err = "The installer is damaged or incomplete",  // a prefix: the counts differ
+               .err = VYN_TEXT_INCOMPLETE,
                .exit_code = 255,
                .sealed = true,
                .cut = 1});

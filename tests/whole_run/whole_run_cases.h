@@ -21,6 +21,13 @@ enum class OnDos {
   kNotOnDos,  // not run on DOS (dos_reason says why)
 };
 
+// Where the parts of an installer stand: the package after the stub's image, the seal
+// record inside it.
+struct InstallerParts {
+  size_t stub = 0;    // the stub's length: the package's offset
+  size_t record = 0;  // the seal record's offset
+};
+
 struct ExpectedFile {
   std::string path = {};  // C:-relative, '/' between folders, upper case as DOS keeps names
   std::string bytes = {};
@@ -57,6 +64,14 @@ struct WholeRunCase {
   size_t cut = 0;
   std::string append = {};
   long flip = -1;
+  // Last, any change to the whole installer (a byte of the stub's image flipped, a cut
+  // inside the image, a field of the seal record rewritten), given where its parts are.
+  // An `err` of VYN_TEXT_INCOMPLETE alone stands for the whole message with the run's own
+  // counts: the installer's length, then the length in its seal record.
+  std::function<void(std::string& installer, const InstallerParts& parts)> damage = {};
+  // The damage falls on the loaded image of the stub, which a hosted Linux stub (the
+  // sanitizer build's) cannot check: the dynamic loader reads it first.
+  bool damages_the_image = false;
   // Host-only preparations (cases that do not run on DOS): files of `before` made
   // read-only, C:-relative names made symbolic links to host paths, a pseudo-terminal for
   // standard input and output (for each step, wait for its first text, then send its

@@ -1,9 +1,12 @@
 // The run loop and start-up: the end of the script, words outside the opcode table,
 // packages cut inside an instruction, the switches, and sealed installers cut, lengthened
-// or flipped.
+// or flipped, in the package or in the stub's own image, and with a damaged seal record.
 #include <string>
 
 #include "installer_fixture.h"
+#include "seal_fixture.h"
+#include "startup/seal.h"
+#include "startup/seal_texts.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
@@ -35,8 +38,15 @@ size_t InsideTheSecondRecord() {
   return FirstRecordEnd() + 2 + 6 + 4 + 6 + 100;
 }
 
-const char kDamaged[] = "The installer is damaged: its package does not match its checksum";
-const char kIncomplete[] = "The installer is damaged or incomplete: ";  // the counts follow
+const char kDamaged[] = VYN_TEXT_CHECKSUM_DIFFERS;
+const char kIncomplete[] = VYN_TEXT_INCOMPLETE;  // the harness adds the counts
+
+// Offsets inside the code of either stub (the Linux stub's code runs from about 1,800 to
+// 91,000, the DOS stub's from 32 to about 30,000), behind their seal checkers: a changed
+// byte there once ran on (DOS) or changed what the installer did, and a cut at the first
+// killed the Linux installer at its start (SIGSEGV) and hung the DOS one.
+constexpr size_t kInsideTheStubsCode = 20000;
+constexpr size_t kEarlyInTheStubsCode = 2000;
 
 void AddRunLoopCases(std::vector<WholeRunCase>& c) {
   c.push_back({.name = "AnEmptyPackageEndsWithOneLineEnd",
@@ -108,6 +118,62 @@ void AddSwitchCases(std::vector<WholeRunCase>& c) {
                              "so /V followed by a blank arrives as /V"});
 }
 
+// The stub's own bytes and the seal record, checked before anything else of the image
+// is used: once the image was unchecked (a changed byte crashed or hung it, a cut inside
+// it died at exec), a changed state word turned the check off, and a sealed length of
+// 2^64 - 1, or on DOS 2^32 more than the file, was printed wrapped.
+void AddStubDamageCases(std::vector<WholeRunCase>& c) {
+  c.push_back({.name = "ASealedInstallerFlippedInsideItsStubsCodeIsRefused",
+               .package = TwoFiles,
+               .err = kDamaged,
+               .exit_code = 255,
+               .sealed = true,
+               .damage = [](std::string& installer,
+                            const InstallerParts&) { installer[kInsideTheStubsCode] ^= 0x10; },
+               .damages_the_image = true});
+  c.push_back({.name = "ASealedInstallerFlippedAtItsStubsLastByteIsRefused",
+               .package = TwoFiles,
+               .err = kDamaged,
+               .exit_code = 255,
+               .sealed = true,
+               .damage = [](std::string& installer, const InstallerParts& at) {
+                 installer[at.stub - 1] ^= 0x10;
+               }});
+  c.push_back({.name = "ASealedInstallerCutInsideItsStubsCodeIsRefused",
+               .package = TwoFiles,
+               .err = kIncomplete,
+               .exit_code = 255,
+               .sealed = true,
+               .damage = [](std::string& installer,
+                            const InstallerParts&) { installer.resize(kEarlyInTheStubsCode); },
+               .damages_the_image = true});
+  c.push_back({.name = "AChangedByteOfTheSealStateIsRefused",
+               .package = TwoFiles,
+               .err = VYN_TEXT_SEAL_DAMAGED,
+               .exit_code = 255,
+               .sealed = true,
+               .damage = [](std::string& installer, const InstallerParts& at) {
+                 installer[at.record + startup::kSealStateOffset + 1] ^= 0x04;
+               }});
+  c.push_back({.name = "ASealedLengthOf2To64Minus1IsNamedUnwrapped",
+               .package = TwoFiles,
+               .err = kIncomplete,
+               .exit_code = 255,
+               .sealed = true,
+               .damage = [](std::string& installer, const InstallerParts& at) {
+                 PutSealWord(installer, at.record + startup::kSealLengthOffset, ~uint64_t{0}, 8);
+               }});
+  c.push_back({.name = "ASealedLength2To32AboveTheFilesIsNamedUnwrapped",
+               .package = TwoFiles,
+               .err = kIncomplete,
+               .exit_code = 255,
+               .sealed = true,
+               .damage = [](std::string& installer, const InstallerParts& at) {
+                 PutSealWord(installer, at.record + startup::kSealLengthOffset,
+                             (uint64_t{1} << 32) + installer.size(), 8);
+               }});
+}
+
 void AddSealCases(std::vector<WholeRunCase>& c) {
   const size_t whole = TwoFiles().bytes.size();
   c.push_back({.name = "ASealedInstallerCutBetweenTwoRecordsIsRefused",
@@ -152,6 +218,7 @@ void AddSealCases(std::vector<WholeRunCase>& c) {
                .exit_code = 255,
                .sealed = true,
                .cut = whole + 10});
+  AddStubDamageCases(c);
   c.push_back({.name = "ListingAlsoChecksTheSeal",
                .package = TwoFiles,
                .args = {"/V"},

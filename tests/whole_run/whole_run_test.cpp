@@ -14,6 +14,8 @@
 #include "host_tree.h"
 #include "installer_run.h"
 #include "seal_fixture.h"
+#include "startup/seal.h"
+#include "startup/seal_texts.h"
 #include "whole_run_cases.h"
 
 #ifndef VYN_FAULT_RUN_PATH
@@ -28,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// `stub` and the case's package, sealed and cut as the case asks.
+// `stub` and the case's package, sealed, cut and damaged as the case asks.
 std::string Installer(const std::string& stub_path, const WholeRunCase& c) {
   std::string stub = ReadFileBytes(stub_path);
   const std::vector<uint8_t> package = c.package().bytes;
@@ -36,17 +38,27 @@ std::string Installer(const std::string& stub_path, const WholeRunCase& c) {
   std::string installer = stub + std::string(package.begin(), package.end()) + c.append;
   if (c.flip >= 0) installer[stub.size() + static_cast<size_t>(c.flip)] ^= 0x10;
   installer.resize(installer.size() - c.cut);
+  if (c.damage) c.damage(installer, {stub.size(), FindSealRecord(stub).value_or(0)});
   return installer;
 }
 
-void ExpectStreams(const WholeRunCase& c, const std::string& out, const std::string& err,
-                   const std::string& expected_out, const std::string& expected_err) {
-  EXPECT_EQ(out, expected_out);
-  if (c.sealed && (c.cut > 0 || !c.append.empty())) {
-    EXPECT_EQ(err.rfind(expected_err, 0), 0u) << err;  // the byte counts follow
-  } else {
-    EXPECT_EQ(err, expected_err);
+// The message of a sealed installer whose length is not the sealed one: its length, then
+// the length its seal record holds.
+std::string IncompleteText(const std::string& installer, const std::string& stub_path) {
+  const size_t record = FindSealRecord(ReadFileBytes(stub_path)).value_or(0);
+  uint64_t sealed = 0;
+  for (int i = 0; i < 8; ++i) {
+    sealed |= uint64_t{static_cast<uint8_t>(installer.at(record + startup::kSealLengthOffset + i))}
+              << (8 * i);
   }
+  return VYN_TEXT_INCOMPLETE + std::to_string(installer.size()) + VYN_TEXT_INCOMPLETE_OF +
+         std::to_string(sealed) + VYN_TEXT_INCOMPLETE_END;
+}
+
+// The expected standard error: the case's, or for a length fault the whole message.
+std::string ExpectedErr(const std::string& err, const std::string& installer,
+                        const std::string& stub_path) {
+  return err == VYN_TEXT_INCOMPLETE ? IncompleteText(installer, stub_path) : err;
 }
 
 std::map<std::string, std::string> FileMap(const std::vector<ExpectedFile>& list) {
@@ -151,11 +163,14 @@ TEST_P(LinuxStubTest, RunsAsTheTableSays) {
   if (VYN_STUB_SANITIZED && c.linux_data_limit >= 0) {
     GTEST_SKIP() << "a sanitized stub's shadow memory does not fit a cap on its data";
   }
+  if (c.damages_the_image && !VYN_STUB_IS_SMALL)
+    GTEST_SKIP() << "a hosted stub is loaded by the dynamic loader before it can check itself";
   TempDir dir;
   const std::string work = dir / "work";
   fs::create_directories(work);
   const std::string program = dir / "SETUP";
-  WriteFileBytes(program, Installer(VYN_SETUP_PATH, c));
+  const std::string installer = Installer(VYN_SETUP_PATH, c);
+  WriteFileBytes(program, installer);
   chmod(program.c_str(), 0755);
   PrepareLinuxDrive(c, work);
   RunOptions options;
@@ -181,7 +196,8 @@ TEST_P(LinuxStubTest, RunsAsTheTableSays) {
   if (c.on_terminal || typed) {
     EXPECT_TRUE(run.terminal_restored);
   }
-  ExpectStreams(c, run.out, run.err, c.out, c.err);
+  EXPECT_EQ(run.out, c.out);
+  EXPECT_EQ(run.err, ExpectedErr(c.err, installer, VYN_SETUP_PATH));
   EXPECT_EQ(run.exit_code, c.exit_code);
   const Tree after = TreeBelow(work);
   EXPECT_EQ(after.files, FileMap(c.files));
@@ -207,7 +223,8 @@ TEST_P(DosStubTest, RunsAsTheTableSays) {
   const WholeRunCase& c = GetParam();
   TempDir dir;
   const std::string program = dir / "SETUP.EXE";
-  WriteFileBytes(program, Installer(VYN_DOS_STUB_PATH, c));
+  const std::string installer = Installer(VYN_DOS_STUB_PATH, c);
+  WriteFileBytes(program, installer);
   DosRunOptions options;
   options.program = program;
   options.program_name = "SETUP.EXE";
@@ -228,8 +245,10 @@ TEST_P(DosStubTest, RunsAsTheTableSays) {
   const DosRunResult run = RunInDosBox(options);
   const bool differs = c.on_dos == OnDos::kDiffers;
   const std::string same_out = c.keys.empty() ? WithDosLineEnds(c.out) : c.out;
-  ExpectStreams(c, run.out, run.err, differs && !c.dos_out.empty() ? c.dos_out : same_out,
-                differs && !c.dos_err.empty() ? c.dos_err : WithDosLineEnds(c.err));
+  EXPECT_EQ(run.out, differs && !c.dos_out.empty() ? c.dos_out : same_out);
+  EXPECT_EQ(run.err,
+            ExpectedErr(differs && !c.dos_err.empty() ? c.dos_err : WithDosLineEnds(c.err),
+                        installer, VYN_DOS_STUB_PATH));
   EXPECT_EQ(run.exit_code, differs && c.dos_exit_code >= 0 ? c.dos_exit_code : c.exit_code);
   const std::vector<ExpectedFile>& files = differs && c.dos_files ? *c.dos_files : c.files;
   EXPECT_EQ(run.files, FileMap(files));

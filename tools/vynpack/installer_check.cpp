@@ -1,6 +1,7 @@
 // CheckFile, CheckStream and the shared opening of an installer for the read commands.
 #include "installer_check.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "script/opcodes.h"
@@ -20,7 +21,8 @@ std::string HexWord(unsigned word) {
   return text;
 }
 
-FileCheck CheckSeal(const WalkedPackage& p, const SealFields& seal) {
+// A seal of older vynpack (state 1): the package's length and CRC-32.
+FileCheck CheckPackageSeal(const WalkedPackage& p, const SealFields& seal) {
   const uint64_t have = p.bytes.size() - p.start;
   if (have < seal.length) {
     return {FileVerdict::kSealMismatch, "the installer is incomplete: " + std::to_string(have) +
@@ -38,6 +40,45 @@ FileCheck CheckSeal(const WalkedPackage& p, const SealFields& seal) {
                                             HexCrc(crc) + ", the seal says " + HexCrc(seal.crc)};
   }
   return {FileVerdict::kSealed, std::to_string(have) + " package bytes with CRC-32 " + HexCrc(crc)};
+}
+
+// A whole-file seal: the file's length, then its CRC-32 with the record's fields as zero.
+FileCheck CheckWholeFileSeal(const WalkedPackage& p, const SealFields& seal, size_t record) {
+  const uint64_t have = p.bytes.size();
+  if (have < seal.length) {
+    return {FileVerdict::kSealMismatch, "the installer is incomplete: " + std::to_string(have) +
+                                            " of " + std::to_string(seal.length) +
+                                            " bytes are there (the seal's length)"};
+  }
+  if (have > seal.length) {
+    return {FileVerdict::kSealMismatch, "the installer is damaged: it is " + std::to_string(have) +
+                                            " bytes, the seal says " + std::to_string(seal.length)};
+  }
+  const uint32_t crc = SealedFileCrc32(p.bytes, record);
+  if (crc != seal.crc) {
+    return {FileVerdict::kSealMismatch, "the installer is damaged: its CRC-32 is " + HexCrc(crc) +
+                                            ", the seal says " + HexCrc(seal.crc)};
+  }
+  return {FileVerdict::kSealed,
+          std::to_string(have) + " bytes with CRC-32 " + HexCrc(crc) + " (the whole file)"};
+}
+
+FileCheck CutInsideImage(const WalkedPackage& p) {
+  return {FileVerdict::kCutInsideStub,
+          "the file is cut inside the installer's program image: it ends at byte " +
+              std::to_string(p.bytes.size()) + ", the image at byte " + std::to_string(p.start)};
+}
+
+// The seal record that speaks for the file: a whole-file seal in the file's first bytes,
+// else the one record of the image (none when there are several).
+std::optional<size_t> SealRecord(const WalkedPackage& p) {
+  const uint8_t* bytes = p.bytes.data();
+  const std::optional<size_t> front = FindFrontRecord(bytes, p.bytes.size());
+  if (front && ReadSealFields(bytes + *front).state != startup::kSealUnsealed) return front;
+  const std::vector<size_t> records =
+      FindSealRecords(bytes, static_cast<size_t>(std::min<uint64_t>(p.start, p.bytes.size())));
+  if (records.size() == 1) return records[0];
+  return std::nullopt;
 }
 
 // The verdict on a file without a seal record: a package must begin with an instruction.
@@ -62,15 +103,20 @@ FileCheck CheckForeign(const WalkedPackage& p) {
 FileCheck CheckFile(const WalkedPackage& p) {
   const uint64_t size = p.bytes.size();
   if (size == 0) return {FileVerdict::kNotInstaller, "not an installer: the file is empty"};
-  if (p.start > size) {
-    return {FileVerdict::kCutInsideStub,
-            "the file is cut inside the installer's program image: it ends at byte " +
-                std::to_string(size) + ", the image at byte " + std::to_string(p.start)};
-  }
-  const std::vector<size_t> records = FindSealRecords(p.bytes.data(), p.start);
+  const std::optional<size_t> record = SealRecord(p);
   std::optional<SealFields> seal;
-  if (records.size() == 1) seal = ReadSealFields(p.bytes.data() + records[0]);
-  if (seal && seal->state == startup::kSealSealed) return CheckSeal(p, *seal);
+  if (record) seal = ReadSealFields(p.bytes.data() + *record);
+  if (seal && seal->state == startup::kSealWholeFile) {
+    // It vouches for every byte, the headers that give the package start included.
+    FileCheck check = CheckWholeFileSeal(p, *seal, *record);
+    if (p.start <= size) return check;
+    // Headers that claim more than the file: a cut, or with the sealed length a changed byte.
+    if (check.verdict == FileVerdict::kSealMismatch && size == seal->length)
+      return {FileVerdict::kCutInsideStub, check.text};
+    return CutInsideImage(p);
+  }
+  if (p.start > size) return CutInsideImage(p);
+  if (seal && seal->state == startup::kSealPackageOnly) return CheckPackageSeal(p, *seal);
   if (seal && seal->state != startup::kSealUnsealed) {
     return {
         FileVerdict::kSealMismatch,

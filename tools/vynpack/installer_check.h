@@ -1,6 +1,7 @@
 // Whether a file is a sound installer, in two steps. The whole file first: a file cut
 // inside its program image, and a file that is no installer at all, cannot be read on;
-// a sealed installer must hold exactly the package its seal names. Then the stream: words
+// a sealed installer must be exactly the file its seal names: every byte of it, stub and
+// package (a seal of older vynpack names the package alone). Then the stream: words
 // outside the opcode table, a cut inside an operand or a record, a stream that ends
 // without END (a cut between instructions), bytes after END. Shared by test, list,
 // extract and decompile, so that each names the same faults in the same words.

@@ -22,18 +22,25 @@ namespace {
 constexpr mode_t kInstallerMode = 0755;
 constexpr mode_t kPackageMode = 0644;
 
-// Writes the installer front to back; the bytes after StartPackage are the package and
-// are counted into its CRC-32.
+// Writes the installer front to back, every byte counted into the CRC-32 of the whole
+// file, the stub's seal fields as zero.
 class StreamWriter {
  public:
   explicit StreamWriter(FILE* file) : file_(file) {}
   void Bytes(const void* data, size_t size) {
-    if (size != 0 && fwrite(data, 1, size, file_) != size) failed_ = true;
-    written_ += size;
-    if (in_package_) crc_ = startup::Crc32(crc_, data, size);
+    Write(data, size);
+    crc_ = startup::Crc32(crc_, data, size);
   }
-  void StartPackage() {
-    in_package_ = true;
+  // The stub's image, with the 16 field bytes of its seal record (if any) counted as zero.
+  void Stub(const std::vector<uint8_t>& image, std::optional<size_t> seal_offset) {
+    Write(image.data(), image.size());
+    std::vector<uint8_t> counted = image;
+    if (seal_offset) {
+      std::fill_n(
+          counted.begin() + static_cast<ptrdiff_t>(*seal_offset + startup::kSealFieldsOffset),
+          startup::kSealFieldsSize, 0);
+    }
+    crc_ = startup::Crc32(crc_, counted.data(), counted.size());
     package_start_ = written_;
   }
   void Word(uint16_t word) {
@@ -53,10 +60,13 @@ class StreamWriter {
   uint32_t crc() const { return crc_; }
 
  private:
+  void Write(const void* data, size_t size) {
+    if (size != 0 && fwrite(data, 1, size, file_) != size) failed_ = true;
+    written_ += size;
+  }
   FILE* file_;
   bool failed_ = false;
   uint64_t written_ = 0;
-  bool in_package_ = false;
   uint64_t package_start_ = 0;
   uint32_t crc_ = 0;
 };
@@ -128,7 +138,7 @@ bool WriteStream(const Script& script, BlockPipeline& pipeline,
 void Seal(const Stub& stub, StreamWriter& out, Diagnostics& d) {
   if (!stub.seal_offset) return;  // the caller warned
   std::string why;
-  if (std::optional<std::vector<uint8_t>> fields = SealFor(out.package_length(), out.crc(), why)) {
+  if (std::optional<std::vector<uint8_t>> fields = SealFor(out.written(), out.crc(), why)) {
     out.Patch(*stub.seal_offset + startup::kSealStateOffset, *fields);
   } else {
     d.Warning(why);
@@ -139,8 +149,7 @@ void Seal(const Stub& stub, StreamWriter& out, Diagnostics& d) {
 
 std::optional<std::vector<uint8_t>> SealFor(uint64_t length, uint32_t crc, std::string& why) {
   if (length <= kMaxSealedLength) return SealedFieldBytes(length, crc);
-  why = "the package is " + std::to_string(length) +
-        " bytes, over 4 GiB - 1; the installer is not sealed";
+  why = "the installer is " + std::to_string(length) + " bytes, over 4 GiB - 1; it is not sealed";
   return std::nullopt;
 }
 
@@ -165,8 +174,7 @@ bool BuildPackage(const Script& script, const BuildOptions& options, const Stub&
   Progress progress(options.progress);
   BlockPipeline pipeline(files, options.jobs, options.level);
   StreamWriter out(file);
-  out.Bytes(stub.image.data(), stub.image.size());
-  out.StartPackage();
+  out.Stub(stub.image, stub.seal_offset);
   bool ok = WriteStream(script, pipeline, files, stamps, out, progress, counts, d);
   if (ok) Seal(stub, out, d);
   ok = fclose(file) == 0 && ok && !out.failed();

@@ -1,7 +1,7 @@
 // Writes a package from a parsed script: the instruction stream with its strings, and for
 // each FILE the record (name, stamp, blocks, terminator) with blocks from the pipeline.
 // An installer is the stub's image followed by the package, written executable; a stub
-// with one seal record gets the package's length and CRC-32 in it. The package always
+// with one seal record gets the whole file's length and CRC-32 in it. The package always
 // ends with END, also when the script does not say it.
 #pragma once
 
@@ -37,8 +37,8 @@ struct BuildInputs {
 bool BuildPackage(const Script& script, const BuildOptions& options, const Stub& stub,
                   BuildInputs inputs, const std::string& output, Diagnostics& diagnostics);
 
-// The 16 bytes that seal a stub's record for a package of `length` bytes, or empty (with
-// `why` set) when a package that long cannot be sealed.
+// The 16 bytes that seal a stub's record for an installer of `length` bytes, or empty (with
+// `why` set) when an installer that long cannot be sealed.
 std::optional<std::vector<uint8_t>> SealFor(uint64_t length, uint32_t crc, std::string& why);
 
 }  // namespace vyn::pack

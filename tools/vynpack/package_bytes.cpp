@@ -63,14 +63,31 @@ void PackageBytes::ReleaseBefore(uint64_t offset) const {
   released_ = end;
 }
 
-uint32_t PackageCrc32(const PackageBytes& bytes, uint64_t from) {
-  uint32_t crc = 0;
-  for (uint64_t at = from; at < bytes.size(); at += kCrcChunk) {
-    const size_t count = static_cast<size_t>(std::min<uint64_t>(kCrcChunk, bytes.size() - at));
+namespace {
+
+// Continues `crc` over bytes [from, to).
+uint32_t Crc32Over(const PackageBytes& bytes, uint32_t crc, uint64_t from, uint64_t to) {
+  for (uint64_t at = from; at < to; at += kCrcChunk) {
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(kCrcChunk, to - at));
     crc = startup::Crc32(crc, bytes.data() + at, count);
     bytes.ReleaseBefore(at + count);
   }
   return crc;
+}
+
+}  // namespace
+
+uint32_t PackageCrc32(const PackageBytes& bytes, uint64_t from) {
+  return Crc32Over(bytes, 0, from, bytes.size());
+}
+
+uint32_t SealedFileCrc32(const PackageBytes& bytes, uint64_t record) {
+  const uint64_t fields = std::min<uint64_t>(record + startup::kSealFieldsOffset, bytes.size());
+  const uint64_t after = std::min<uint64_t>(fields + startup::kSealFieldsSize, bytes.size());
+  const uint8_t zeros[startup::kSealFieldsSize] = {};
+  uint32_t crc = Crc32Over(bytes, 0, 0, fields);
+  crc = startup::Crc32(crc, zeros, static_cast<size_t>(after - fields));
+  return Crc32Over(bytes, crc, after, bytes.size());
 }
 
 }  // namespace vyn::pack

@@ -33,6 +33,25 @@ std::vector<size_t> FindSealRecords(const uint8_t* bytes, size_t size) {
   return found;
 }
 
+std::optional<size_t> FindFrontRecord(const uint8_t* bytes, size_t size) {
+  using startup::kSealMarker;
+  const size_t window = std::min(size, startup::kSealWindow);
+  const std::vector<size_t> whole = FindSealRecords(bytes, window);
+  if (whole.size() == 1) return whole[0];
+  if (!whole.empty() || window < startup::kSealSize) return std::nullopt;
+  constexpr int kMostChanged = 2;
+  std::optional<size_t> found;
+  for (size_t at = 0; at + startup::kSealSize <= window; ++at) {
+    int changed = 0;
+    for (size_t i = 0; i < startup::kSealMarkerSize && changed <= kMostChanged; ++i)
+      changed += bytes[at + i] != kSealMarker[i];
+    if (changed > kMostChanged) continue;
+    if (found) return std::nullopt;
+    found = at;
+  }
+  return found;
+}
+
 SealFields ReadSealFields(const uint8_t* record) {
   SealFields fields;
   fields.state = Get32(record + startup::kSealStateOffset);
@@ -44,7 +63,7 @@ SealFields ReadSealFields(const uint8_t* record) {
 
 std::vector<uint8_t> SealedFieldBytes(uint64_t length, uint32_t crc) {
   std::vector<uint8_t> out;
-  Put32(out, startup::kSealSealed);
+  Put32(out, startup::kSealWholeFile);
   Put32(out, static_cast<uint32_t>(length));
   Put32(out, static_cast<uint32_t>(length >> 32));
   Put32(out, crc);

@@ -2,9 +2,11 @@
 // from the MZ header (SS = the data segment, SP = top of the stack) and DS = ES = PSP.
 // First, in 8086 code, the processor check: on an 8086/88 (or 186) or a 286 the program says
 // that it needs a 386 and exits with code 255 before any 32-bit instruction runs. Then, from
-// after_cpu_check: DS = ES = SS, ESP with a zero top half, direction flag clear, .bss zeroed,
-// the stack painted with 0xA5 bytes (the high-water mark is measured against them), the PSP
-// segment kept in __psp_segment; then the C++ start-up, __dos_start, which never returns.
+// after_cpu_check, the seal checker (seal_check.S), which returns only for an unsealed or
+// whole file, with every register kept. Then: DS = ES = SS, ESP with a zero top half,
+// direction flag clear, .bss zeroed, the stack painted with 0xA5 bytes (the high-water mark
+// is measured against them), the PSP segment kept in __psp_segment; then the C++ start-up,
+// __dos_start, which never returns.
   .code16
   .section .text.start, "ax", @progbits
   .globl _start
@@ -57,6 +59,7 @@ needs_386_text:
 needs_386_text_end:
 
 after_cpu_check:
+  callw __seal_check
   movw %es, %bx
   movw %ss, %ax
   movw %ax, %ds

@@ -2,7 +2,9 @@
  *
  *   file offset  what                       at run time
  *   0x0000       MZ header, 32 bytes         (not loaded)
- *   0x0020       .text (code, rodata)        CS = load segment, code from CS:0
+ *   0x0020       .text (code, rodata)        CS = load segment, code from CS:0; first the
+ *                                            seal checker and its record (.text.seal), which
+ *                                            the entry calls before it uses anything else
  *   0x0020+T     .data (image padded to 16)  DS = ES = SS = load segment + T/16 - 1
  *   -            .bss, then the stack        not in the file; the header's extra paragraphs
  *
@@ -41,6 +43,7 @@ SECTIONS
   }
 
   .text 0 : AT(0x20) {
+    KEEP(*(.text.seal))
     KEEP(*(.text.start))
     *(.text .text.*)
     . = ALIGN(16);
@@ -83,3 +86,5 @@ SECTIONS
 ASSERT(__code_size <= 0x10000, "code does not fit its 64 KB segment")
 ASSERT(__stack_top <= 0xFFF0, "data, bss and stack do not fit their 64 KB segment")
 ASSERT(__code_size >= 0x10, "code must fill at least one paragraph")
+ASSERT(!DEFINED(__seal_record) || __seal_record + 0x20 + 32 <= 4096,
+       "the seal record must lie in the seal checker's first 4 KB read of the file")

@@ -1,4 +1,5 @@
-# The DOS runtime as object libraries (crt0, the entry; then start-up, INT 21h layer, C library
+# The DOS runtime as object libraries (crt0, the entry, and the seal checker it calls; then
+# start-up, INT 21h layer, C library
 # and compiler helpers) and vyn_add_dos_program(NAME SOURCES...), which links NAME.EXE from the
 # sources, the runtime and any libraries given with LIBRARIES (ENTRY: another object library
 # in crt0's place, for a test build of the entry). Included by the DOS sub-build.
@@ -8,6 +9,7 @@ set(VYN_DOS_STACK_SIZE 16384 CACHE STRING "Stack bytes of every DOS program")
 
 add_library(vyn_dos_crt0 OBJECT ${VYN_DOS_DIR}/crt0.S)
 add_library(vyn_dos_runtime OBJECT
+  ${VYN_DOS_DIR}/seal_check.S
   ${VYN_DOS_DIR}/startup.cpp
   ${VYN_DOS_DIR}/program.cpp
   ${VYN_DOS_DIR}/starting_place.cpp
