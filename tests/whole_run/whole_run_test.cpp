@@ -246,9 +246,8 @@ TEST_P(DosStubTest, RunsAsTheTableSays) {
   const bool differs = c.on_dos == OnDos::kDiffers;
   const std::string same_out = c.keys.empty() ? WithDosLineEnds(c.out) : c.out;
   EXPECT_EQ(run.out, differs && !c.dos_out.empty() ? c.dos_out : same_out);
-  EXPECT_EQ(run.err,
-            ExpectedErr(differs && !c.dos_err.empty() ? c.dos_err : WithDosLineEnds(c.err),
-                        installer, VYN_DOS_STUB_PATH));
+  EXPECT_EQ(run.err, ExpectedErr(differs && !c.dos_err.empty() ? c.dos_err : WithDosLineEnds(c.err),
+                                 installer, VYN_DOS_STUB_PATH));
   EXPECT_EQ(run.exit_code, differs && c.dos_exit_code >= 0 ? c.dos_exit_code : c.exit_code);
   const std::vector<ExpectedFile>& files = differs && c.dos_files ? *c.dos_files : c.files;
   EXPECT_EQ(run.files, FileMap(files));
