@@ -44,7 +44,8 @@ std::string NotAFolder(int folder, const std::string& name, const std::string& s
   if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
     return "cannot open the directory '" + shown + "': " + strerror(open_errno);
   if (S_ISLNK(info.st_mode)) return "'" + shown + "' is " + kLinkLeftAlone;
-  if (!S_ISDIR(info.st_mode)) return "'" + shown + "' is " + KindOf(info.st_mode) + ", not a directory";
+  if (!S_ISDIR(info.st_mode))
+    return "'" + shown + "' is " + KindOf(info.st_mode) + ", not a directory";
   return "cannot open the directory '" + shown + "': " + strerror(open_errno);
 }
 
@@ -121,8 +122,7 @@ std::optional<std::string> ConfinedOutputProblem(const FolderHandle& folder,
   }
   if (S_ISLNK(info.st_mode)) return "it is " + std::string(kLinkLeftAlone);
   if (!S_ISREG(info.st_mode)) return NotAFile(info.st_mode);
-  if (FileIdentity{info.st_dev, info.st_ino} == input)
-    return "it is the package; nothing written";
+  if (FileIdentity{info.st_dev, info.st_ino} == input) return "it is the package; nothing written";
   return std::nullopt;
 }
 

@@ -112,7 +112,8 @@ struct Decompiler {
     const std::string path = payloads.Child(name);
     std::string why;
     StreamedFile out;
-    if (std::optional<std::string> problem = ConfinedOutputProblem(payloads, name, package.identity))
+    if (std::optional<std::string> problem =
+            ConfinedOutputProblem(payloads, name, package.identity))
       return Fault("'" + path + "' not written: " + *problem);
     if (out.OpenIn(payloads.fd(), name, why)) {
       out.Append(content.data(), content.size());
