@@ -13,12 +13,7 @@
 #include "startup/program_end.h"
 
 namespace vyn::script {
-namespace {
 
-constexpr size_t kEscapedBytes = 4;  // \xHH
-
-// `text` with its control bytes escaped into `out`, which holds kEscapedBytes for each
-// byte of a kStringBufferSize operand and the zero.
 void EscapeControlBytes(const char* text, char* out) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (; *text != '\0'; ++text) {
@@ -34,8 +29,6 @@ void EscapeControlBytes(const char* text, char* out) {
   }
   *out = '\0';
 }
-
-}  // namespace
 
 void ListScript() {
   char line[kStringBufferSize];

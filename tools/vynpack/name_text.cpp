@@ -1,5 +1,10 @@
-// Escaping and replacing control bytes in names, byte by byte; every other byte is kept.
+// Escaping control bytes as the installer's listing does, and replacing them in host
+// names; every other byte is kept.
 #include "name_text.h"
+
+#include <vector>
+
+#include "script/listing.h"
 
 namespace vyn::pack {
 
@@ -9,19 +14,9 @@ bool IsControlByte(char c) {
 }
 
 std::string EscapedName(const std::string& name) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : name) {
-    if (!IsControlByte(c)) {
-      out += c;
-      continue;
-    }
-    const unsigned char u = static_cast<unsigned char>(c);
-    out += "\\x";
-    out += kHex[u >> 4];
-    out += kHex[u & 0xF];
-  }
-  return out;
+  std::vector<char> out(script::kEscapedBytes * name.size() + 1);
+  script::EscapeControlBytes(name.c_str(), out.data());
+  return out.data();
 }
 
 std::string HostPart(const std::string& name) {

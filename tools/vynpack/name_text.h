@@ -11,7 +11,7 @@ inline constexpr char kControlReplacement = '_';
 
 bool IsControlByte(char c);
 
-// `name` with each control byte as \xHH (upper-case hex).
+// `name` with each control byte as \xHH (upper-case hex), as the listing shows it.
 std::string EscapedName(const std::string& name);
 
 // `name` with each control byte replaced by kControlReplacement.
