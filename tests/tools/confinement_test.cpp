@@ -224,6 +224,26 @@ TEST_P(HostileNameTest, EscapedInMessagesAndListingsReplacedOnTheHost) {
 INSTANTIATE_TEST_SUITE_P(Names, HostileNameTest, ::testing::ValuesIn(kHostileNames),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// The installer's own listing (SETUP /V, which vynpack list repeats byte for byte)
+// escapes control bytes in every operand, a name's and a command line's alike.
+TEST(HostileNameListingTest, TheInstallersListingEscapesThemToo) {
+  TempDir dir;
+  WriteFileBytes(dir / "a.txt", "hi");
+  WriteFileBytes(
+      dir / "s.vyn",
+      "FILE \"A\" #10 \"B.TXT\" FROM \"a.txt\"\nPERFORM \"ECHO \" #27 \"[31mRED\"\nEND\n");
+  ASSERT_EQ(RunVynpack(dir.path, {"build", "s.vyn", "-o", "SETUP", "-q"}).exit_code, 0);
+  RunOptions options;
+  options.args = {"/V"};
+  RunResult own = RunProgram(dir / "SETUP", options);
+  EXPECT_EQ(own.exit_code, 0);
+  EXPECT_EQ(own.out,
+            "A\\x0AB.TXT        2 (     2)\n"
+            "Perform 'ECHO \\x1B[31mRED'\n"
+            "End of installation\n\n");
+  EXPECT_EQ(RunVynpack(dir.path, {"list", "SETUP"}).out, own.out);
+}
+
 // Two names that become one host name: the second overwrites the first, and says so.
 TEST(HostileNameCollisionTest, TwoNamesOfOneHostFileAreNamed) {
   TempDir dir;

@@ -21,6 +21,12 @@ namespace vyn::pack {
 namespace {
 
 constexpr mode_t kDirectoryMode = 0755;
+// A folder handle is used to reach names only, so it needs search permission, not read.
+#ifdef O_PATH
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
 std::atomic<bool> g_no_openat2{false};  // the kernel said ENOSYS once
 
 int OpenAt2(int folder, const std::string& name, int flags, mode_t mode) {
@@ -85,7 +91,7 @@ int OpenBeneath(int folder, const std::string& name, int flags, mode_t mode) {
 
 FolderHandle OpenOutputDirectory(const std::string& path, std::string& error) {
   if (!MakeDirectories(path, error)) return {};
-  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = open(path.c_str(), kFolderFlags);
   if (fd < 0) {
     error = "cannot open the directory '" + path + "': " + strerror(errno);
     return {};
@@ -95,14 +101,14 @@ FolderHandle OpenOutputDirectory(const std::string& path, std::string& error) {
 
 FolderHandle OpenFolderBeneath(const FolderHandle& root, const std::vector<std::string>& parts,
                                std::string& error) {
-  FolderHandle folder(dup(root.fd()), root.shown());
+  FolderHandle folder(fcntl(root.fd(), F_DUPFD_CLOEXEC, 0), root.shown());
   for (const std::string& part : parts) {
     const std::string shown = folder.Child(part);
     if (mkdirat(folder.fd(), part.c_str(), kDirectoryMode) != 0 && errno != EEXIST) {
       error = "cannot create the directory '" + shown + "': " + strerror(errno);
       return {};
     }
-    const int fd = OpenBeneath(folder.fd(), part, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    const int fd = OpenBeneath(folder.fd(), part, kFolderFlags, 0);
     if (fd < 0) {
       error = NotAFolder(folder.fd(), part, shown, errno);
       return {};
