@@ -27,14 +27,6 @@ std::string LongText() {
   return text;
 }
 
-Block Encoded(const std::string& data, int method) {
-  auto state = codec::MakeEncoderState();
-  std::vector<uint8_t> stored;
-  codec::EncodeBlock(*state, reinterpret_cast<const uint8_t*>(data.data()), data.size(), method,
-                     codec::EncodeLevel::kDefault, stored);
-  return CompressedBlock(static_cast<uint16_t>(data.size()), stored);
-}
-
 PackageWriter OneFile() {
   PackageWriter p = Destination();
   p.File("A.TXT", kTime, kDate, {RawBlock("first file\r\n")});
@@ -316,6 +308,14 @@ std::vector<WholeRunCase> CoreCases() {
                  .out = text::kUsage});
   }
   return c;
+}
+
+Block Encoded(const std::string& data, int method) {
+  auto state = codec::MakeEncoderState();
+  std::vector<uint8_t> stored;
+  codec::EncodeBlock(*state, reinterpret_cast<const uint8_t*>(data.data()), data.size(), method,
+                     codec::EncodeLevel::kDefault, stored);
+  return CompressedBlock(static_cast<uint16_t>(data.size()), stored);
 }
 
 const std::vector<WholeRunCase>& WholeRunCases() {

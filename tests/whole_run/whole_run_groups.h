@@ -12,6 +12,8 @@ namespace vyn::testing {
 inline const uint16_t kTime = DosTime(12, 30, 0);
 inline const uint16_t kDate = DosDate(1994, 6, 15);
 long StampSeconds();  // kDate kTime as seconds since the epoch
+// `data` compressed by `method` into one block.
+Block Encoded(const std::string& data, int method);
 
 // SET_DRIVE C:, SET_PATH \APP\, MAKE_DIR.
 PackageWriter Destination();
