@@ -305,7 +305,7 @@ std::vector<WholeRunCase> CoreCases() {
                                           : "UsageForDashDashHelp",
                  .package = OneFile,
                  .args = {"/V", help},
-                 .out = text::kUsage});
+                 .out = UsageAs("SETUP")});
   }
   return c;
 }
@@ -321,9 +321,9 @@ Block Encoded(const std::string& data, int method) {
 const std::vector<WholeRunCase>& WholeRunCases() {
   static const std::vector<WholeRunCase> cases = [] {
     std::vector<WholeRunCase> all;
-    for (auto group :
-         {CoreCases, RunLoopCases, QuestionCases, ListingCases, VariableCases, ExtractionCases,
-          CommandLineCases, DosCommandCases, HostOnlyCases, KeyboardCases, FailingMachineCases}) {
+    for (auto group : {CoreCases, RunLoopCases, QuestionCases, ListingCases, VariableCases,
+                       ExtractionCases, CommandLineCases, DosCommandCases, HostOnlyCases,
+                       KeyboardCases, FailingMachineCases, DestinationSwitchCases}) {
       for (WholeRunCase& c : group()) all.push_back(std::move(c));
     }
     return all;
