@@ -1,7 +1,7 @@
 // The installer's entry: claims the standard handles, keeps its own path, reads the
-// switches /D, /D=PATH, /V, /Y and /?, sets up the DOS services and the installation variables,
-// opens the package behind its own image and hands control for good to the run loop or the listing
-// walker.
+// switches /D, /D=PATH, /V, /Y and /?, sets up the DOS services and the installation
+// variables, opens the package behind its own image and hands control for good to the run
+// loop or the listing walker.
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/drives.h"
