@@ -9,7 +9,7 @@ set(VYN_STARTUP_SOURCES
   startup/package_reader.cpp startup/package_start.cpp startup/program_end.cpp startup/crc32.cpp)
 set(VYN_EXTRACT_SOURCES extract/file_record_layout.cpp extract/file_record.cpp
   extract/target_folders.cpp)
-set(VYN_VARIABLES_SOURCES script/path_answer.cpp script/variables.cpp)
+set(VYN_VARIABLES_SOURCES script/given_destination.cpp script/path_answer.cpp script/variables.cpp)
 set(VYN_SCRIPT_SOURCES
   script/command_line.cpp script/interpreter.cpp script/listing.cpp script/make_directory.cpp
   script/questions.cpp script/variable_expansion.cpp)

@@ -31,6 +31,18 @@ constexpr int kPackageUnreadable = -102;
 // The record being extracted, for the commit stage.
 platform::DosFile* g_target = nullptr;
 bool g_console = false;
+bool g_first_block = false;
+
+// The file starts like a program: "#!" (a script for an interpreter) or an ELF header
+// (7F 'E' 'L' 'F'). Only the first block is looked at: it holds the file's first bytes.
+bool StartsLikeProgram(const platform::BlockSlot& slot) {
+  const bool raw = slot.stored_length == slot.expanded_length;
+  uint8_t head[4] = {};
+  const size_t count = slot.expanded_length < sizeof head ? slot.expanded_length : sizeof head;
+  for (size_t i = 0; i < count; ++i) head[i] = raw ? slot.input[i] : slot.output[i];
+  if (count >= 2 && head[0] == '#' && head[1] == '!') return true;
+  return count == 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';
+}
 
 // Reads a block's header and stored bytes; false at the terminator.
 bool ReadBlockParts(platform::BlockSlot& slot) {
@@ -82,6 +94,8 @@ void CommitBlock(platform::BlockSlot& slot) {
                              ? platform::WriteInput(*g_target, slot.input, slot.expanded_length)
                              : platform::WriteFile(*g_target, slot.output, slot.expanded_length);
   if (written != slot.expanded_length) FatalMessage("%s", text::kDiskFull);
+  if (g_first_block && !g_console && StartsLikeProgram(slot)) platform::MarkExecutable(*g_target);
+  g_first_block = false;
 }
 
 constexpr platform::BlockStages kStages = {ReadBlock,         ExpandBlock,
@@ -138,6 +152,7 @@ void ExtractFile(const char* path) {
   const DosDateTime stamp = ReadStamp();
   g_target = &target;
   g_console = console;
+  g_first_block = true;
   // Each block's dot is printed by its commit, the terminator's here.
   platform::RunBlockPipeline(kStages);
   if (!console) platform::PrintText(text::kProgressDot);

@@ -28,6 +28,11 @@ int SetFileDateTime(DosFile& file, uint16_t time, uint16_t date);
 
 void CloseFile(DosFile& file);
 
+// Gives an installed file that starts like a program (#! or an ELF header) the execute bits
+// where the platform has them: on POSIX each of owner, group and others that may read the
+// file may execute it, within the umask. Nothing on DOS, or for the console and devices.
+void MarkExecutable(DosFile& file);
+
 // One level; fails when it exists or its parent is missing.
 bool MakeDirectory(const char* dos_path);
 

@@ -74,21 +74,28 @@ AnswerCheck CheckDriveAnswer(const char* drive) {
   return {AnswerFault::kDriveNotALetter, drive[0]};
 }
 
-void PrintAnswerFault(const AnswerCheck& check) {
-  switch (check.fault) {
+const char* AnswerFaultText(AnswerFault fault) {
+  switch (fault) {
     case AnswerFault::kNone:
-      return;
+      return "";
     case AnswerFault::kControlCharacter:
-      return platform::PrintText(text::kAnswerControlCharacter);
+      return text::kAnswerControlCharacter;
     case AnswerFault::kForbiddenCharacter:
-      return platform::Print(text::kAnswerForbiddenCharacter, check.character);
+      return text::kAnswerForbiddenCharacter;
     case AnswerFault::kMisplacedColon:
-      return platform::PrintText(text::kAnswerMisplacedColon);
+      return text::kAnswerMisplacedColon;
     case AnswerFault::kDriveNotALetter:
-      return platform::PrintText(text::kAnswerDriveNotALetter);
+      return text::kAnswerDriveNotALetter;
     case AnswerFault::kEmptyName:
-      return platform::PrintText(text::kAnswerEmptyName);
+      return text::kAnswerEmptyName;
   }
+  return "";
+}
+
+void PrintAnswerFault(const AnswerCheck& check) {
+  if (check.fault == AnswerFault::kNone) return;
+  platform::Print(AnswerFaultText(check.fault), check.character);
+  platform::Print("\n");
 }
 
 }  // namespace vyn::script

@@ -31,6 +31,9 @@ AnswerCheck CheckPathAnswer(const char* path);
 // One letter, with or without a colon: "D:", "d", "D".
 AnswerCheck CheckDriveAnswer(const char* drive);
 
+// The fault's reason, a format that takes the character; no line end.
+const char* AnswerFaultText(AnswerFault fault);
+
 // The fault's reason, one line on standard output.
 void PrintAnswerFault(const AnswerCheck& check);
 

@@ -1,5 +1,6 @@
 // The installation variables and the questions for the destination drive and directory.
-// A typed answer is trimmed of its blanks and asked again until it can be a DOS path.
+// A typed answer is trimmed of its blanks and asked again until it can be a DOS path; the
+// first of each question takes its answer from /D=PATH when that was given.
 #include "script/variables.h"
 
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
+#include "script/given_destination.h"
 #include "script/path_answer.h"
 #include "startup/messages.h"
 #include "startup/package_reader.h"
@@ -65,6 +67,19 @@ void SetDirectoryPair(const char* directory, size_t with_length, bool add_slash,
   }
 }
 
+// IDDIR_ and IDDIR from a checked path answer that is not empty.
+void SetDirectoryAnswer(char* answer) {
+  const size_t length = strlen(answer);
+  // A trailing slash ends the directory as a backslash does, and is stored as one: IDDIR_
+  // ends with a backslash, which every %ID_%NAME of a command line relies on.
+  if (answer[length - 1] == '/') answer[length - 1] = '\\';
+  if (answer[length - 1] == '\\') {
+    SetDirectoryPair(answer, length, false, length - 1);
+  } else {
+    SetDirectoryPair(answer, length, true, length);
+  }
+}
+
 }  // namespace
 
 void InitInstallVariables() {
@@ -86,23 +101,32 @@ void InitInstallVariables() {
 void AskDrive() {
   char prompt[kStringBufferSize], answer[kStringBufferSize];
   startup::ReadString(prompt, sizeof prompt);
-  if (!AskLine(prompt, answer, CheckDriveAnswer)) return;
-  SetNamed("IDDSK", answer);
+  const char* given = nullptr;
+  if (TakeGivenDrive(given)) {
+    SetNamed("IDDSK", given);
+  } else if (AskLine(prompt, answer, CheckDriveAnswer)) {
+    SetNamed("IDDSK", answer);
+  } else {
+    return;
+  }
   UpdateCombinedVariables();
 }
 
 void AskPath() {
   char prompt[kStringBufferSize], answer[kStringBufferSize];
   startup::ReadString(prompt, sizeof prompt);
-  if (!AskLine(prompt, answer, CheckPathAnswer)) return;
-  const size_t length = strlen(answer);
-  // A trailing slash ends the directory as a backslash does, and is stored as one: IDDIR_
-  // ends with a backslash, which every %ID_%NAME of a command line relies on.
-  if (answer[length - 1] == '/') answer[length - 1] = '\\';
-  if (answer[length - 1] == '\\') {
-    SetDirectoryPair(answer, length, false, length - 1);
+  const char *directory = nullptr, *drive = nullptr;
+  if (TakeGivenPath(directory, drive)) {
+    if (drive[0] != '\0') SetNamed("IDDSK", drive);
+    // A bare drive keeps the package's directory.
+    if (directory[0] != '\0') {
+      memcpy(answer, directory, strlen(directory) + 1);  // shorter than the given path
+      SetDirectoryAnswer(answer);
+    }
+  } else if (AskLine(prompt, answer, CheckPathAnswer)) {
+    SetDirectoryAnswer(answer);
   } else {
-    SetDirectoryPair(answer, length, true, length);
+    return;
   }
   UpdateCombinedVariables();
 }

@@ -11,15 +11,23 @@ namespace vyn::text {
 // code prints from the code segment at the DOS entry, before anything else may run
 // (src/platform/dos/crt0.S).
 
-// The usage that /?, -h and --help show.
+// The usage that /?, -h and --help show, under the name the program was started as (its
+// file's name without .EXE or .COM; kUsageName when that is empty).
 inline constexpr char kUsage[] =
     "Installs the package this program carries.\n"
     "\n"
-    "SETUP [/D] [/V] [/Y]\n"
+    "%s [/D | /D=PATH] [/V] [/Y]\n"
     "\n"
-    "  /D  take the package's drive and directory without asking for them\n"
-    "  /V  list the package and install nothing\n"
-    "  /Y  answer yes to every yes/no question\n";
+    "  /D       take the package's drive and directory without asking for them\n"
+    "  /D=PATH  install into PATH without asking: its drive answers the first drive\n"
+    "           question, its directory the first directory question\n"
+    "  /V       list the package and install nothing\n"
+    "  /Y       answer yes to every yes/no question\n"
+    "\n"
+    "Exit codes:\n"
+    "  0    the installation (or the listing) ran to its end\n"
+    "  255  an error ended it, or Continue [Y/N] was answered no\n";
+inline constexpr char kUsageName[] = "SETUP";
 
 // Start-up and the package reader. The texts of a damaged installer (a cut or a changed
 // byte named by the seal) stand in startup/seal_texts.h, beside the platforms' seal
@@ -36,13 +44,20 @@ inline constexpr char kSkipPrompt[] = "[Y/N] ";
 inline constexpr char kTerminated[] = "This installation was terminated\n";
 inline constexpr char kTargetNotFound[] = "Target %s not found";
 // Why a typed drive or directory cannot be a DOS path; the question is then asked again.
-inline constexpr char kAnswerControlCharacter[] = "A DOS path cannot hold a control character\n";
-inline constexpr char kAnswerForbiddenCharacter[] = "A DOS path cannot hold the character %c\n";
-inline constexpr char kAnswerMisplacedColon[] = "A colon can only follow the drive letter\n";
+inline constexpr char kAnswerControlCharacter[] = "A DOS path cannot hold a control character";
+inline constexpr char kAnswerForbiddenCharacter[] = "A DOS path cannot hold the character %c";
+inline constexpr char kAnswerMisplacedColon[] = "A colon can only follow the drive letter";
 inline constexpr char kAnswerDriveNotALetter[] =
-    "A drive is one letter from A to Z, with or without a colon\n";
+    "A drive is one letter from A to Z, with or without a colon";
 inline constexpr char kAnswerEmptyName[] =
-    "A DOS path cannot hold an empty name between two backslashes\n";
+    "A DOS path cannot hold an empty name between two backslashes";
+// The destination that /D=PATH gives is checked as a typed path is, before the package is
+// opened; it cannot be asked again, so a fault ends the run.
+inline constexpr char kDestinationSwitchFault[] = "The destination /D=%s cannot be used: %s";
+inline constexpr char kDestinationSwitchEmpty[] =
+    "The switch /D= needs a destination, e.g. /D=C:\\GAMES";
+inline constexpr char kDestinationSwitchTooLong[] =
+    "The destination of /D= is longer than %d characters";
 
 // The installer's environment has no room for a variable it sets: its name.
 inline constexpr char kEnvironmentFull[] = "Out of environment space for %s";

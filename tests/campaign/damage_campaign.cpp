@@ -25,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,10 +67,18 @@ uint64_t Field(const std::string& bytes, size_t at, int width) {
   return value;
 }
 
-// The DOS stub's first part: the header, the checker in front of the entry, and the call
-// to it that the entry starts with (3 bytes).
+// The DOS stub's first part: the header, the checker in front of the entry, and the entry
+// up to the call of the checker (3 bytes): the processor check, whose one short jump goes
+// over its text to that call.
 size_t MzFirstPart(const std::string& mz) {
-  return 0x20 + Field(mz, 0x14, 2) + 3;
+  constexpr size_t kCode = 0x20;
+  constexpr uint8_t kShortJump = 0xEB, kNearCall = 0xE8;
+  for (size_t at = kCode + Field(mz, 0x14, 2); at + 1 < mz.size(); ++at) {
+    if (static_cast<uint8_t>(mz[at]) != kShortJump) continue;
+    const size_t target = at + 2 + static_cast<size_t>(static_cast<int8_t>(mz[at + 1]));
+    if (target < mz.size() && static_cast<uint8_t>(mz[target]) == kNearCall) return target + 3;
+  }
+  throw std::runtime_error("the DOS entry has no jump to the checker's call");
 }
 
 std::string Damaged(const std::string& installer, const Damage& d) {

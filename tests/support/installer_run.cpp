@@ -43,6 +43,7 @@ std::vector<std::string> ChildEnvironment(const RunOptions& options) {
   std::string cwd =
       options.cwd.empty() ? std::filesystem::path(program).parent_path().string() : options.cwd;
   if (chdir(cwd.c_str()) != 0) _exit(126);
+  if (options.umask >= 0) umask(static_cast<mode_t>(options.umask));
   std::vector<std::string> env = ChildEnvironment(options);
   std::vector<char*> envp, argv;
   for (std::string& e : env) envp.push_back(e.data());

@@ -33,6 +33,7 @@ struct RunOptions {
   std::vector<std::string> env;   // NAME=value entries beside PATH and TZ=UTC
   std::string cwd;                // defaults to the directory of the installer
   std::vector<int> closed;        // standard descriptors the program starts without
+  int umask = -1;                 // the program's umask when given, else the caller's
 };
 
 // The built stub followed by `package`, written executable as `dir`/SETUP.

@@ -27,14 +27,6 @@ std::string LongText() {
   return text;
 }
 
-Block Encoded(const std::string& data, int method) {
-  auto state = codec::MakeEncoderState();
-  std::vector<uint8_t> stored;
-  codec::EncodeBlock(*state, reinterpret_cast<const uint8_t*>(data.data()), data.size(), method,
-                     codec::EncodeLevel::kDefault, stored);
-  return CompressedBlock(static_cast<uint16_t>(data.size()), stored);
-}
-
 PackageWriter OneFile() {
   PackageWriter p = Destination();
   p.File("A.TXT", kTime, kDate, {RawBlock("first file\r\n")});
@@ -313,17 +305,25 @@ std::vector<WholeRunCase> CoreCases() {
                                           : "UsageForDashDashHelp",
                  .package = OneFile,
                  .args = {"/V", help},
-                 .out = text::kUsage});
+                 .out = UsageAs("SETUP")});
   }
   return c;
+}
+
+Block Encoded(const std::string& data, int method) {
+  auto state = codec::MakeEncoderState();
+  std::vector<uint8_t> stored;
+  codec::EncodeBlock(*state, reinterpret_cast<const uint8_t*>(data.data()), data.size(), method,
+                     codec::EncodeLevel::kDefault, stored);
+  return CompressedBlock(static_cast<uint16_t>(data.size()), stored);
 }
 
 const std::vector<WholeRunCase>& WholeRunCases() {
   static const std::vector<WholeRunCase> cases = [] {
     std::vector<WholeRunCase> all;
-    for (auto group :
-         {CoreCases, RunLoopCases, QuestionCases, ListingCases, VariableCases, ExtractionCases,
-          CommandLineCases, DosCommandCases, HostOnlyCases, KeyboardCases, FailingMachineCases}) {
+    for (auto group : {CoreCases, RunLoopCases, QuestionCases, ListingCases, VariableCases,
+                       ExtractionCases, CommandLineCases, DosCommandCases, HostOnlyCases,
+                       KeyboardCases, FailingMachineCases, DestinationSwitchCases}) {
       for (WholeRunCase& c : group()) all.push_back(std::move(c));
     }
     return all;

@@ -32,6 +32,9 @@ struct ExpectedFile {
   std::string path = {};  // C:-relative, '/' between folders, upper case as DOS keeps names
   std::string bytes = {};
   long stamp = -1;  // seconds since the epoch in UTC, checked on Linux; -1 for none
+  // The permission bits on Linux (the run's umask is 022 unless the case sets linux_umask),
+  // checked when set.
+  int linux_mode = -1;
 };
 
 using Variables = std::vector<std::pair<std::string, std::string>>;
@@ -102,6 +105,11 @@ struct WholeRunCase {
   // whole environment (RUNNER.EXE builds it), on Linux added to the run's own.
   Variables large_env = {};
   int dos_exit_code = -1;  // for kDiffers, when DOS ends with another exit code
+  // The umask the Linux stub runs under; 022 when not given.
+  int linux_umask = -1;
+  // The installer's file name without extension, when not SETUP: on Linux the file is
+  // called so, on DOS it is that name with .EXE.
+  std::string program_name = {};
 };
 
 const std::vector<WholeRunCase>& WholeRunCases();

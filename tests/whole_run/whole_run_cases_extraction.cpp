@@ -242,6 +242,72 @@ void AddLimitCases(std::vector<WholeRunCase>& c) {
                .files = {{"BIG.TXT", ""}}});
 }
 
+// Linux gives execute bits to a file whose first bytes are "#!" or an ELF header, within
+// the umask; DOS installs the same bytes and has no such bits.
+void AddModeCases(std::vector<WholeRunCase>& c) {
+  const std::string script = "#!/bin/sh\necho hi\n";
+  const std::string elf = std::string(
+                              "\x7F"
+                              "ELF\x02\x01\x01",
+                              7) +
+                          std::string(40, '\0');
+  const std::string padded_elf = elf + std::string(3000, 'x');
+  auto programs = [=] {
+    PackageWriter p;
+    p.File("RUN.SH", kTime, kDate, {RawBlock(script)});
+    p.File("GAME", kTime, kDate, {Encoded(padded_elf, 2)});
+    p.File("README", kTime, kDate, {RawBlock("the text, then "), RawBlock("#!")});
+    p.File("HASH", kTime, kDate, {RawBlock("#")});
+    p.File("ELFISH", kTime, kDate,
+           {RawBlock("\x7F"
+                     "EL"),
+            RawBlock("F")});
+    p.File("NOTES", kTime, kDate, {RawBlock("plain")});
+    return p;
+  };
+  const char* out =
+      "\nCreating RUN.SH..\n\nCreating GAME..\n\nCreating README...\n\nCreating HASH..\n"
+      "\nCreating ELFISH...\n\nCreating NOTES..\n\n";
+  c.push_back({.name = "ScriptsAndElfFilesGetExecuteBitsOnLinux",
+               .package = programs,
+               .out = out,
+               .files = {{"RUN.SH", script, -1, 0755},
+                         {"GAME", padded_elf, -1, 0755},
+                         {"README", "the text, then #!", -1, 0644},
+                         {"HASH", "#", -1, 0644},
+                         {"ELFISH",
+                          "\x7F"
+                          "ELF",
+                          -1, 0644},
+                         {"NOTES", "plain", -1, 0644}}});
+  c.push_back({.name = "ExecuteBitsStayWithinTheUmask",
+               .package = programs,
+               .out = out,
+               .files = {{"RUN.SH", script, -1, 0700},
+                         {"GAME", padded_elf, -1, 0700},
+                         {"README", "the text, then #!", -1, 0600},
+                         {"HASH", "#", -1, 0600},
+                         {"ELFISH",
+                          "\x7F"
+                          "ELF",
+                          -1, 0600},
+                         {"NOTES", "plain", -1, 0600}},
+               .linux_umask = 077});
+  c.push_back({.name = "AScriptOnTheConsoleIsShownAndNothingIsMarked",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.File("CON", kTime, kDate, {RawBlock("#!/bin/sh\n")});
+                     p.File("NUL", kTime, kDate, {RawBlock("#!/bin/sh\n")});
+                     return p;
+                   },
+               .out = "#!/bin/sh\n\n\nCreating NUL..\n\n",
+               .on_dos = OnDos::kDiffers,
+               .dos_reason = "CON is DOS's console device: its bytes reach the screen, not the "
+                             "redirected standard output that the run captures",
+               .dos_out = "\r\n\r\nCreating NUL..\r\n\r\n"});
+}
+
 }  // namespace
 
 std::vector<WholeRunCase> ExtractionCases() {
@@ -249,6 +315,7 @@ std::vector<WholeRunCase> ExtractionCases() {
   AddRecordCases(c);
   AddFaultCases(c);
   AddLimitCases(c);
+  AddModeCases(c);
   return c;
 }
 

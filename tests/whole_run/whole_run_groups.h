@@ -12,7 +12,11 @@ namespace vyn::testing {
 inline const uint16_t kTime = DosTime(12, 30, 0);
 inline const uint16_t kDate = DosDate(1994, 6, 15);
 long StampSeconds();  // kDate kTime as seconds since the epoch
+// `data` compressed by `method` into one block.
+Block Encoded(const std::string& data, int method);
 
+// The usage that /? shows, for a program started as `name`.
+std::string UsageAs(const std::string& name);
 // SET_DRIVE C:, SET_PATH \APP\, MAKE_DIR.
 PackageWriter Destination();
 // One OP_PERFORM for each line.
@@ -41,5 +45,6 @@ std::vector<WholeRunCase> DosCommandCases();
 std::vector<WholeRunCase> HostOnlyCases();
 std::vector<WholeRunCase> KeyboardCases();
 std::vector<WholeRunCase> FailingMachineCases();
+std::vector<WholeRunCase> DestinationSwitchCases();
 
 }  // namespace vyn::testing

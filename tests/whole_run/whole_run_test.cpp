@@ -168,7 +168,7 @@ TEST_P(LinuxStubTest, RunsAsTheTableSays) {
   TempDir dir;
   const std::string work = dir / "work";
   fs::create_directories(work);
-  const std::string program = dir / "SETUP";
+  const std::string program = dir / (c.program_name.empty() ? "SETUP" : c.program_name);
   const std::string installer = Installer(VYN_SETUP_PATH, c);
   WriteFileBytes(program, installer);
   chmod(program.c_str(), 0755);
@@ -186,6 +186,7 @@ TEST_P(LinuxStubTest, RunsAsTheTableSays) {
     options.env.push_back("VYN_DRIVE_C=" + work);
   }
   options.closed = c.closed;
+  options.umask = c.linux_umask >= 0 ? c.linux_umask : 022;
   std::string run_program = program;
   const bool failing = OnFailingLinuxMachine(c, run_program, options);
   const bool typed = !c.keys.empty();
@@ -206,6 +207,11 @@ TEST_P(LinuxStubTest, RunsAsTheTableSays) {
     if (f.stamp >= 0) {
       EXPECT_EQ(ModificationTime(work + "/" + f.path), f.stamp) << f.path;
     }
+    if (f.linux_mode >= 0) {
+      struct stat info {};
+      stat((work + "/" + f.path).c_str(), &info);
+      EXPECT_EQ(info.st_mode & 07777, static_cast<mode_t>(f.linux_mode)) << f.path;
+    }
   }
 }
 
@@ -222,12 +228,13 @@ class DosStubTest : public ::testing::TestWithParam<WholeRunCase> {
 TEST_P(DosStubTest, RunsAsTheTableSays) {
   const WholeRunCase& c = GetParam();
   TempDir dir;
-  const std::string program = dir / "SETUP.EXE";
+  const std::string exe = (c.program_name.empty() ? "SETUP" : c.program_name) + ".EXE";
+  const std::string program = dir / exe;
   const std::string installer = Installer(VYN_DOS_STUB_PATH, c);
   WriteFileBytes(program, installer);
   DosRunOptions options;
   options.program = program;
-  options.program_name = "SETUP.EXE";
+  options.program_name = exe;
   options.args = c.args;
   options.input = c.input;
   options.environment = c.env;

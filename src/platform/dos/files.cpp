@@ -77,6 +77,8 @@ int SetFileDateTime(DosFile& file, uint16_t time, uint16_t date) {
   return dos::SetFileStamp(static_cast<uint16_t>(file.fd), time, date).failed ? -1 : 0;
 }
 
+void MarkExecutable(DosFile&) {}
+
 void CloseFile(DosFile& file) {
   if (file.fd >= 0) dos::CloseHandle(static_cast<uint16_t>(file.fd));
   file = DosFile{};

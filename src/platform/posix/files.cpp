@@ -100,6 +100,21 @@ int SetFileDateTime(DosFile& file, uint16_t time, uint16_t date) {
   return futimens(file.fd, times) == 0 ? 0 : -1;
 }
 
+// Called after the first block, so the file was created 0666 & ~umask like any other
+// (creating it 0777 would make every file executable until its first bytes are known). An
+// existing file keeps its read bits and gains execute where it has read. The umask is read
+// by setting it and setting it back: only this thread makes files. A refused fchmod (a file
+// of another owner) leaves the mode as it was, unreported, as a stamp that cannot be set is.
+void MarkExecutable(DosFile& file) {
+  struct stat info;
+  if (file.console || fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return;
+  const mode_t mask = umask(0);
+  umask(mask);
+  const mode_t readable_by = info.st_mode & (S_IRUSR | S_IRGRP | S_IROTH);
+  const mode_t execute = (readable_by >> 2) & ~mask;
+  if ((info.st_mode & execute) != execute) fchmod(file.fd, (info.st_mode & 07777) | execute);
+}
+
 void CloseFile(DosFile& file) {
   if (!file.console && file.fd >= 0) close(file.fd);
   file = DosFile{};
