@@ -143,6 +143,17 @@ TEST_F(PlantedLinkTest, DecompileNeverWritesThroughALink) {
   EXPECT_FALSE(Exists(dir / "dec3/setup.vyn"));
 }
 
+// The directory named by -d is the user's choice and may itself be a link.
+TEST_F(PlantedLinkTest, TheNamedDirectoryMayBeALink) {
+  WritePackage("A\\B.TXT");
+  mkdir((dir / "real").c_str(), 0755);
+  ASSERT_EQ(symlink("real", (dir / "via").c_str()), 0);
+  RunResult r = RunVynpack(dir.path, {"extract", "PKG", "-d", "via"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ReadFileBytes(dir / "real/A/B.TXT"), "through");
+  EXPECT_EQ(ReadFileBytes(dir / "real/OK.TXT"), "ok");
+}
+
 // Both ways of opening one name refuse a link, whether the kernel has openat2 or not.
 TEST_F(PlantedLinkTest, BothOpeningsRefuseALink) {
   mkdir((dir / "out").c_str(), 0755);
