@@ -143,6 +143,32 @@ TEST_F(PlantedLinkTest, DecompileNeverWritesThroughALink) {
   EXPECT_FALSE(Exists(dir / "dec3/setup.vyn"));
 }
 
+// A file in the directory with another name outside it (a hard link) is replaced, so the
+// file outside keeps its bytes.
+TEST_F(PlantedLinkTest, AHardLinkIsReplacedNotWrittenThrough) {
+  WritePackage("KEEP.TXT");
+  mkdir((dir / "out").c_str(), 0755);
+  ASSERT_EQ(link((dir / "outside/keep.txt").c_str(), (dir / "out/KEEP.TXT").c_str()), 0);
+  RunResult r = RunVynpack(dir.path, {"extract", "PKG", "-d", "out"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err,
+            "PKG: warning: record 'KEEP.TXT': 'out/KEEP.TXT' had other hard links; replaced, not "
+            "written through\n");
+  EXPECT_EQ(ReadFileBytes(dir / "outside/keep.txt"), "keep");
+  EXPECT_EQ(ReadFileBytes(dir / "out/KEEP.TXT"), "through");
+
+  mkdir((dir / "dec").c_str(), 0755);
+  mkdir((dir / "dec/files").c_str(), 0755);
+  ASSERT_EQ(link((dir / "outside/keep.txt").c_str(), (dir / "dec/files/KEEP.TXT").c_str()), 0);
+  r = RunVynpack(dir.path, {"decompile", "PKG", "-d", "dec"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err,
+            "PKG: warning: 'dec/files/KEEP.TXT' had other hard links; replaced, not written "
+            "through\n");
+  EXPECT_EQ(ReadFileBytes(dir / "outside/keep.txt"), "keep");
+  EXPECT_EQ(ReadFileBytes(dir / "dec/files/KEEP.TXT"), "through");
+}
+
 // The directory named by -d is the user's choice and may itself be a link.
 TEST_F(PlantedLinkTest, TheNamedDirectoryMayBeALink) {
   WritePackage("A\\B.TXT");

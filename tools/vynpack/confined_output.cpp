@@ -132,4 +132,11 @@ std::optional<std::string> ConfinedOutputProblem(const FolderHandle& folder,
   return std::nullopt;
 }
 
+bool DetachHardLinks(const FolderHandle& folder, const std::string& name) {
+  struct stat info {};
+  if (fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (!S_ISREG(info.st_mode) || info.st_nlink < 2) return false;
+  return unlinkat(folder.fd(), name.c_str(), 0) == 0;
+}
+
 }  // namespace vyn::pack

@@ -60,6 +60,11 @@ std::optional<std::string> ConfinedOutputProblem(const FolderHandle& folder,
                                                  const std::string& name,
                                                  const FileIdentity& input);
 
+// Removes `name` in `folder` when it is a regular file with other names (hard links), so
+// that the file written next is a new one and the file those names share keeps its bytes;
+// true when it did.
+bool DetachHardLinks(const FolderHandle& folder, const std::string& name);
+
 // What a link met below the output directory is, in messages ("'out/LINK' is ...").
 inline constexpr char kLinkLeftAlone[] = "a symbolic link, not followed and left as it is";
 

@@ -115,6 +115,8 @@ struct Decompiler {
     if (std::optional<std::string> problem =
             ConfinedOutputProblem(payloads, name, package.identity))
       return Fault("'" + path + "' not written: " + *problem);
+    if (DetachHardLinks(payloads, name))
+      d.Warning("'" + path + "' had other hard links; replaced, not written through");
     if (out.OpenIn(payloads.fd(), name, why)) {
       out.Append(content.data(), content.size());
       if (out.Close(why)) return;

@@ -141,6 +141,8 @@ struct Extractor {
     const auto cannot_write = [&] {
       Error(label + ": cannot write '" + path + "' whole (" + why + "); nothing is left of it");
     };
+    if (DetachHardLinks(folder, name))
+      d.Warning(label + ": '" + path + "' had other hard links; replaced, not written through");
     if (!out.OpenIn(folder.fd(), name, why)) return cannot_write();
     const uint64_t size = StreamRecord(
         blocks, package.bytes,
