@@ -78,6 +78,14 @@ class PlantedLinkTest : public ::testing::TestWithParam<PlantedLink> {
     mkdir((dir / (out + "/SUB")).c_str(), 0755);
     ASSERT_EQ(symlink(c.target, (dir / (out + "/" + c.link)).c_str()), 0);
   }
+  // `command` on PKG with -d `out`: its status and messages, and outside/keep.txt as it was.
+  void ExpectRun(const std::string& command, const std::string& out, int status,
+                 const std::string& messages) {
+    RunResult r = RunVynpack(dir.path, {command, "PKG", "-d", out});
+    EXPECT_EQ(r.exit_code, status) << command << " -d " << out;
+    EXPECT_EQ(r.err, messages) << command << " -d " << out;
+    EXPECT_EQ(ReadFileBytes(dir / "outside/keep.txt"), "keep");
+  }
   // Nothing outside changed, and the link is as it was planted.
   void ExpectUntouched(const std::string& out, const PlantedLink& c) {
     EXPECT_EQ(ReadFileBytes(dir / "outside/keep.txt"), "keep");
@@ -96,9 +104,7 @@ TEST_P(PlantedLinkTest, ExtractNamesTheLinkAndWritesTheOtherFiles) {
   const PlantedLink& c = GetParam();
   WritePackage(c.record);
   Plant("out", c);
-  RunResult r = RunVynpack(dir.path, {"extract", "PKG", "-d", "out"});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.err, "PKG: error: " + WithOutput(c.error, "out") + "\n");
+  ExpectRun("extract", "out", 1, "PKG: error: " + WithOutput(c.error, "out") + "\n");
   ExpectUntouched("out", c);
   EXPECT_EQ(ReadFileBytes(dir / "out/OK.TXT"), "ok");
   EXPECT_EQ(ModificationTime(dir / "out/OK.TXT"), UtcSeconds(1994, 6, 15, 12, 30, 0));
@@ -114,30 +120,23 @@ TEST_F(PlantedLinkTest, DecompileNeverWritesThroughALink) {
   mkdir((dir / "dec").c_str(), 0755);
   mkdir((dir / "dec/files").c_str(), 0755);
   ASSERT_EQ(symlink("../../outside/keep.txt", (dir / "dec/files/KEEP.TXT").c_str()), 0);
-  RunResult r = RunVynpack(dir.path, {"decompile", "PKG", "-d", "dec"});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.err,
+  ExpectRun("decompile", "dec", 1,
             "PKG: error: 'dec/files/KEEP.TXT' not written: it is a symbolic link, not followed "
             "and left as it is\n");
-  EXPECT_EQ(ReadFileBytes(dir / "outside/keep.txt"), "keep");
   EXPECT_EQ(LinkTarget(dir / "dec/files/KEEP.TXT"), "../../outside/keep.txt");
   EXPECT_EQ(ReadFileBytes(dir / "dec/files/OK.TXT"), "ok");
   EXPECT_NE(ReadFileBytes(dir / "dec/setup.vyn").find("FROM \"files/OK.TXT\""), std::string::npos);
 
   mkdir((dir / "dec2").c_str(), 0755);
   ASSERT_EQ(symlink("../outside/keep.txt", (dir / "dec2/setup.vyn").c_str()), 0);
-  r = RunVynpack(dir.path, {"decompile", "PKG", "-d", "dec2"});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.err,
+  ExpectRun("decompile", "dec2", 1,
             "PKG: error: 'dec2/setup.vyn' not written: it is a symbolic link, not followed and "
             "left as it is\n");
-  EXPECT_EQ(ReadFileBytes(dir / "outside/keep.txt"), "keep");
 
   mkdir((dir / "dec3").c_str(), 0755);
   ASSERT_EQ(symlink("../outside", (dir / "dec3/files").c_str()), 0);
-  r = RunVynpack(dir.path, {"decompile", "PKG", "-d", "dec3"});
-  EXPECT_EQ(r.exit_code, 2);
-  EXPECT_EQ(r.err, "PKG: error: 'dec3/files' is a symbolic link, not followed and left as it is\n");
+  ExpectRun("decompile", "dec3", 2,
+            "PKG: error: 'dec3/files' is a symbolic link, not followed and left as it is\n");
   EXPECT_FALSE(Exists(dir / "outside/KEEP.TXT"));
   EXPECT_FALSE(Exists(dir / "outside/OK.TXT"));
   EXPECT_FALSE(Exists(dir / "dec3/setup.vyn"));
@@ -149,23 +148,17 @@ TEST_F(PlantedLinkTest, AHardLinkIsReplacedNotWrittenThrough) {
   WritePackage("KEEP.TXT");
   mkdir((dir / "out").c_str(), 0755);
   ASSERT_EQ(link((dir / "outside/keep.txt").c_str(), (dir / "out/KEEP.TXT").c_str()), 0);
-  RunResult r = RunVynpack(dir.path, {"extract", "PKG", "-d", "out"});
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.err,
+  ExpectRun("extract", "out", 0,
             "PKG: warning: record 'KEEP.TXT': 'out/KEEP.TXT' had other hard links; replaced, not "
             "written through\n");
-  EXPECT_EQ(ReadFileBytes(dir / "outside/keep.txt"), "keep");
   EXPECT_EQ(ReadFileBytes(dir / "out/KEEP.TXT"), "through");
 
   mkdir((dir / "dec").c_str(), 0755);
   mkdir((dir / "dec/files").c_str(), 0755);
   ASSERT_EQ(link((dir / "outside/keep.txt").c_str(), (dir / "dec/files/KEEP.TXT").c_str()), 0);
-  r = RunVynpack(dir.path, {"decompile", "PKG", "-d", "dec"});
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.err,
+  ExpectRun("decompile", "dec", 0,
             "PKG: warning: 'dec/files/KEEP.TXT' had other hard links; replaced, not written "
             "through\n");
-  EXPECT_EQ(ReadFileBytes(dir / "outside/keep.txt"), "keep");
   EXPECT_EQ(ReadFileBytes(dir / "dec/files/KEEP.TXT"), "through");
 }
 
@@ -174,8 +167,7 @@ TEST_F(PlantedLinkTest, TheNamedDirectoryMayBeALink) {
   WritePackage("A\\B.TXT");
   mkdir((dir / "real").c_str(), 0755);
   ASSERT_EQ(symlink("real", (dir / "via").c_str()), 0);
-  RunResult r = RunVynpack(dir.path, {"extract", "PKG", "-d", "via"});
-  EXPECT_EQ(r.exit_code, 0) << r.err;
+  ExpectRun("extract", "via", 0, "");
   EXPECT_EQ(ReadFileBytes(dir / "real/A/B.TXT"), "through");
   EXPECT_EQ(ReadFileBytes(dir / "real/OK.TXT"), "ok");
 }
