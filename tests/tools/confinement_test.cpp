@@ -172,6 +172,23 @@ TEST_F(PlantedLinkTest, TheNamedDirectoryMayBeALink) {
   EXPECT_EQ(ReadFileBytes(dir / "real/OK.TXT"), "ok");
 }
 
+// A kernel without openat2, as strace makes one (every openat2 fails with ENOSYS): the
+// whole run takes the openat path and says the same.
+TEST_F(PlantedLinkTest, WithoutOpenat2TheRunIsTheSame) {
+  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+  WritePackage("LINK\\X.TXT");
+  Plant("out", kExtractLinks[0]);
+  RunOptions options;
+  options.cwd = dir.path;
+  options.args = {"-f",         "-o",      "/dev/null", "-e", "inject=openat2:error=ENOSYS",
+                  VYNPACK_PATH, "extract", "PKG",       "-d", "out"};
+  RunResult r = RunProgram("/usr/bin/strace", options);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "PKG: error: " + WithOutput(kExtractLinks[0].error, "out") + "\n");
+  ExpectUntouched("out", kExtractLinks[0]);
+  EXPECT_EQ(ReadFileBytes(dir / "out/OK.TXT"), "ok");
+}
+
 // Both ways of opening one name refuse a link, whether the kernel has openat2 or not.
 TEST_F(PlantedLinkTest, BothOpeningsRefuseALink) {
   mkdir((dir / "out").c_str(), 0755);
