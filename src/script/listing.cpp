@@ -1,5 +1,7 @@
 // ListScript: walks the whole package forward with the opcode table's listing lines; a
-// file line carries the sums of the expanded and stored block lengths.
+// file line carries the sums of the expanded and stored block lengths. A control byte in
+// an operand (below 0x20, and 0x7F) is listed as \xHH, so that a crafted name or line
+// cannot move the cursor, colour the terminal or start a line of its own.
 #include "script/listing.h"
 
 #include "extract/file_record_layout.h"
@@ -12,8 +14,25 @@
 
 namespace vyn::script {
 
+void EscapeControlBytes(const char* text, char* out) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (; *text != '\0'; ++text) {
+    const unsigned char c = static_cast<unsigned char>(*text);
+    if (c >= 0x20 && c != 0x7F) {
+      *out++ = *text;
+      continue;
+    }
+    *out++ = '\\';
+    *out++ = 'x';
+    *out++ = kHex[c >> 4];
+    *out++ = kHex[c & 0xF];
+  }
+  *out = '\0';
+}
+
 void ListScript() {
   char line[kStringBufferSize];
+  char shown[kEscapedBytes * kStringBufferSize];
   for (;;) {
     const uint16_t opcode = startup::ReadWord();
     if (opcode >= kOpcodeCount) continue;  // a bare word outside the table
@@ -22,7 +41,8 @@ void ListScript() {
     if (info.operand == OperandKind::kNone) {
       platform::PrintText(info.listing);
     } else {
-      platform::Print(info.listing, line);
+      EscapeControlBytes(line, shown);
+      platform::Print(info.listing, shown);
     }
     if (info.operand == OperandKind::kFileRecord) {
       const extract::RecordSums sums = extract::PassFileRecordBody();

@@ -92,6 +92,18 @@ std::vector<WholeRunCase> CoreCases() {
                       "Ask 'Continue [Y/N]'\nAsk to install or skip to :NODOCS\n"
                       "DOCS.TXT          6 (     6)\n:NODOCS\n"
                       "MAIN.TXT          6 (     6)\nEnd of installation\n\n"});
+  c.push_back({.name = "TheListingEscapesControlBytes",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.File("A\nB.TXT", kTime, kDate, {RawBlock("ab")});
+                     p.Op(3, "ECHO \x1B[31mRED\x07");
+                     p.Op(0);
+                     return p;
+                   },
+               .args = {"/V"},
+               .out = "A\\x0AB.TXT        2 (     2)\nPerform 'ECHO \\x1B[31mRED\\x07'\n"
+                      "End of installation\n\n"});
   c.push_back({.name = "SwitchesInAnyCaseAmongOtherArguments",
                .package = OneFile,
                .args = {"extra", "/v", "-D"},

@@ -4,19 +4,24 @@
 // method), so that a package vynpack built comes back byte for byte with the same options.
 // What a script cannot say (words outside the opcode table, bytes after END, a cut record)
 // is named as the fault it is. A payload file is named after its target, shortened with
-// a stable suffix when the host could not hold the name; its FROM maps it back.
+// a stable suffix when the host could not hold the name; its FROM maps it back. The
+// payloads and the script are written from DIR's handle, never through a link already
+// there (named and left alone).
 #include <cstdio>
 #include <set>
 
 #include "code_page_text.h"
 #include "codec/block_encoder.h"
 #include "commands.h"
+#include "confined_output.h"
 #include "host_files.h"
 #include "installer_check.h"
+#include "name_text.h"
 #include "script.h"
 #include "script/opcodes.h"
 #include "seal_record.h"
 #include "startup/seal.h"
+#include "streamed_file.h"
 
 namespace vyn::pack {
 namespace {
@@ -86,6 +91,7 @@ struct Decompiler {
   const WalkedPackage& package;
   Diagnostics& d;
   const CodePage& page;
+  const FolderHandle& payloads;  // DIR/files
   std::set<std::string> used;
   std::string script;
   int faults = 0;
@@ -96,33 +102,45 @@ struct Decompiler {
     script += padded + rest + "\n";
   }
 
+  void Fault(const std::string& message) {
+    d.Error(message);
+    ++faults;
+  }
+
+  // Writes the payload `name` in files/, never through a link.
+  void WritePayload(const std::string& name, const std::string& content) {
+    const std::string path = payloads.Child(name);
+    std::string why;
+    StreamedFile out;
+    if (std::optional<std::string> problem =
+            ConfinedOutputProblem(payloads, name, package.identity))
+      return Fault("'" + path + "' not written: " + *problem);
+    if (DetachHardLinks(payloads, name))
+      d.Warning("'" + path + "' had other hard links; replaced, not written through");
+    if (out.OpenIn(payloads.fd(), name, why)) {
+      out.Append(content.data(), content.size());
+      if (out.Close(why)) return;
+    }
+    Fault("cannot write '" + path + "': " + why);
+  }
+
   void File(const WalkedItem& item) {
-    const std::string payload = std::string(kPayloadFolder) + "/" + PayloadName(item.operand, used);
+    const std::string host_name = PayloadName(item.operand, used);
+    const std::string payload = std::string(kPayloadFolder) + "/" + host_name;
+    const std::string label = "record '" + EscapedName(item.operand) + "'";
     std::string content;
     std::vector<uint8_t> block;
     for (size_t b = 0; b < item.blocks.size() && !item.blocks[b].cut; ++b) {
       if (std::optional<std::string> fault = ExpandBlock(item.blocks[b], block)) {
-        d.Error("record '" + item.operand + "': block " + std::to_string(b + 1) + ": " + *fault +
-                "; the payload holds the blocks before it");
-        ++faults;
+        Fault(label + ": block " + std::to_string(b + 1) + ": " + *fault +
+              "; the payload holds the blocks before it");
         break;
       }
       content.append(block.begin(), block.end());
     }
-    if (item.cut) {
-      d.Error("record '" + item.operand +
-              "' is cut short by the end of the package; the payload holds its whole blocks");
-      ++faults;
-    }
-    const std::string path = command.directory + "/" + payload;
-    std::string why;
-    if (std::optional<std::string> problem = OutputProblem(path, {package.identity}, {"package"})) {
-      d.Error("'" + path + "' not written: " + *problem);
-      ++faults;
-    } else if (!WriteWholeFile(path, content.data(), content.size(), why)) {
-      d.Error("cannot write '" + path + "': " + why);
-      ++faults;
-    }
+    if (item.cut)
+      Fault(label + " is cut short by the end of the package; the payload holds its whole blocks");
+    WritePayload(host_name, content);
     std::string rest = QuoteText(item.operand, page) + " FROM \"" + payload + "\" TIME \"" +
                        FormatStamp(item.stamp) + "\"";
     if (std::optional<int> method = RecordMethod(item)) rest += " METHOD " + MethodKeyword(*method);
@@ -151,21 +169,31 @@ int RunDecompile(const DecompileCommand& command) {
   std::optional<WalkedPackage> package = OpenInstaller(command.package, d, status);
   if (!package) return status;
   std::string error;
-  if (!MakeDirectories(command.directory + "/" + kPayloadFolder, error)) {
+  const FolderHandle root = OpenOutputDirectory(command.directory, error);
+  const FolderHandle payloads =
+      root.open() ? OpenFolderBeneath(root, {kPayloadFolder}, error) : FolderHandle();
+  if (!payloads.open()) {
     d.Error(error);
     return kExitUsage;
   }
-  Decompiler decompiler{command, *package, d, *page, {}, {}, d.errors()};
+  Decompiler decompiler{command, *package, d, *page, payloads, {}, {}, d.errors()};
   if (command.code_page != kDefaultCodePage)
     decompiler.Line("CODEPAGE", std::to_string(command.code_page));
   for (const WalkedItem& item : package->items) decompiler.Item(item);
   decompiler.faults += ReportStream(CheckStream(*package), d, StreamFault::kCutRecord);
-  const std::string path = command.directory + "/" + kScriptName;
-  if (std::optional<std::string> problem = OutputProblem(path, {package->identity}, {"package"})) {
+  const std::string path = root.Child(kScriptName);
+  if (std::optional<std::string> problem =
+          ConfinedOutputProblem(root, kScriptName, package->identity)) {
     d.Error("'" + path + "' not written: " + *problem);
     return kExitFault;
   }
-  if (!WriteWholeFile(path, decompiler.script.data(), decompiler.script.size(), error)) {
+  StreamedFile out;
+  bool whole = out.OpenIn(root.fd(), kScriptName, error);
+  if (whole) {
+    out.Append(decompiler.script.data(), decompiler.script.size());
+    whole = out.Close(error);
+  }
+  if (!whole) {
     d.Error("cannot write '" + path + "': " + error);
     return kExitFault;
   }

@@ -4,28 +4,31 @@
 // same name overwrites an earlier one. CON records go to standard output when asked for.
 // A file gets its stamp only when it was written whole: a record cut by the end of the
 // package leaves what is there unstamped, a failed write leaves nothing, and either is
-// named with exit status 1.
+// named with exit status 1. Below DIR every folder and file is opened a name at a time
+// from DIR's handle and never through a link: a link already there is named (status 1)
+// and left alone, and the other records are extracted. A control byte in a name is \xHH
+// in messages and '_' on the host.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <functional>
-#include <set>
+#include <map>
 
 #include "block_expander.h"
 #include "commands.h"
+#include "confined_output.h"
 #include "dos_stamp.h"
 #include "host_files.h"
 #include "installer_check.h"
+#include "name_text.h"
 #include "platform/ascii_case.h"
 #include "script/opcodes.h"
 #include "streamed_file.h"
 
 namespace vyn::pack {
 namespace {
-
-constexpr mode_t kDirectoryMode = 0755;
 
 std::string Folded(std::string text) {
   for (char& c : text) c = platform::AsciiLower(c);
@@ -49,16 +52,6 @@ std::vector<std::string> SafeParts(const std::string& name, std::string& why) {
   if (why.empty() && parts.empty()) why = "it names no file";
   if (!why.empty()) parts.clear();
   return parts;
-}
-
-// Creates the directories above the file and returns its host path.
-std::string PreparePath(const std::string& directory, const std::vector<std::string>& parts) {
-  std::string path = directory;
-  for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    path += "/" + parts[i];
-    mkdir(path.c_str(), kDirectoryMode);
-  }
-  return path + "/" + parts.back();
 }
 
 // The blocks of a record up to the first one the package cuts.
@@ -101,17 +94,18 @@ uint64_t StreamRecord(const std::vector<WalkedBlock>& blocks, const PackageBytes
   return size;
 }
 
-bool Stamp(const std::string& path, DosDateTime stamp) {
+bool Stamp(const FolderHandle& folder, const std::string& name, DosDateTime stamp) {
   const time_t when = StampToTime(stamp);
   const struct timespec times[2] = {{when, 0}, {when, 0}};
-  return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+  return utimensat(folder.fd(), name.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 struct Extractor {
   const ExtractCommand& command;
   const WalkedPackage& package;
   Diagnostics& d;
-  std::set<std::string> written;
+  const FolderHandle& root;
+  std::map<std::string, std::string> written;  // folded host path: the record's name
   int faults = 0;
 
   void Error(const std::string& message) {
@@ -119,19 +113,37 @@ struct Extractor {
     ++faults;
   }
 
-  // Writes one record's blocks to its host path; the stamp only when it is whole.
-  void Write(const WalkedItem& item, const std::string& label, const std::string& path,
-             const std::vector<WalkedBlock>& blocks) {
-    if (!written.insert(Folded(path)).second)
+  // Says when the host path was made from a name with control bytes, and when an earlier
+  // record already wrote that host path.
+  void NoteHostPath(const WalkedItem& item, const std::string& label, const std::string& path) {
+    if (HostPart(item.operand) != item.operand)
+      d.Warning(label + ": written as '" + path + "', since a host name holds no control bytes");
+    const auto [earlier, first] = written.emplace(Folded(path), item.operand);
+    if (first) return;
+    if (Folded(earlier->second) == Folded(item.operand)) {
       d.Warning(label + ": overwrites an earlier record of that name");
-    if (std::optional<std::string> problem = OutputProblem(path, {package.identity}, {"package"}))
+    } else {
+      d.Warning(label + ": overwrites the earlier record '" + EscapedName(earlier->second) +
+                "', written to the same host file");
+    }
+    earlier->second = item.operand;
+  }
+
+  // Writes one record's blocks to `name` in `folder`; the stamp only when it is whole.
+  void Write(const WalkedItem& item, const std::string& label, const FolderHandle& folder,
+             const std::string& name, const std::vector<WalkedBlock>& blocks) {
+    const std::string path = folder.Child(name);
+    NoteHostPath(item, label, path);
+    if (std::optional<std::string> problem = ConfinedOutputProblem(folder, name, package.identity))
       return Error(label + ": '" + path + "' not written: " + *problem);
     std::string why;
     StreamedFile out;
     const auto cannot_write = [&] {
       Error(label + ": cannot write '" + path + "' whole (" + why + "); nothing is left of it");
     };
-    if (!out.Open(path, why)) return cannot_write();
+    if (DetachHardLinks(folder, name))
+      d.Warning(label + ": '" + path + "' had other hard links; replaced, not written through");
+    if (!out.OpenIn(folder.fd(), name, why)) return cannot_write();
     const uint64_t size = StreamRecord(
         blocks, package.bytes,
         [&](const std::vector<uint8_t>& bytes) { return out.Append(bytes.data(), bytes.size()); });
@@ -140,11 +152,23 @@ struct Extractor {
       return Error(label + ": the package ends inside it; '" + path + "' holds its first " +
                    std::to_string(size) + " bytes only and has no stamp");
     }
-    if (!Stamp(path, item.stamp)) Error(label + ": cannot stamp '" + path + "'");
+    if (!Stamp(folder, name, item.stamp)) Error(label + ": cannot stamp '" + path + "'");
+  }
+
+  // The folders of the record's host name, made below DIR without following a link.
+  void WriteBelowRoot(const WalkedItem& item, const std::string& label,
+                      std::vector<std::string> parts, const std::vector<WalkedBlock>& blocks) {
+    for (std::string& part : parts) part = HostPart(part);
+    const std::string name = parts.back();
+    parts.pop_back();
+    std::string error;
+    const FolderHandle folder = OpenFolderBeneath(root, parts, error);
+    if (!folder.open()) return Error(label + ": not extracted: " + error);
+    Write(item, label, folder, name, blocks);
   }
 
   void Record(const WalkedItem& item) {
-    const std::string label = "record '" + item.operand + "'";
+    const std::string label = "record '" + EscapedName(item.operand) + "'";
     if (item.name_cut) return Error(label + ": the package ends inside its name; not extracted");
     const bool console = Folded(item.operand) == "con";
     std::string why;
@@ -169,7 +193,7 @@ struct Extractor {
               " bytes are shown");
       return;
     }
-    Write(item, label, PreparePath(command.directory, parts), blocks);
+    WriteBelowRoot(item, label, parts, blocks);
   }
 };
 
@@ -181,11 +205,12 @@ int RunExtract(const ExtractCommand& command) {
   std::optional<WalkedPackage> package = OpenInstaller(command.package, d, status);
   if (!package) return status;
   std::string error;
-  if (!MakeDirectories(command.directory, error)) {
+  const FolderHandle root = OpenOutputDirectory(command.directory, error);
+  if (!root.open()) {
     d.Error(error);
     return kExitUsage;
   }
-  Extractor extractor{command, *package, d, {}, d.errors()};
+  Extractor extractor{command, *package, d, root, {}, d.errors()};
   const std::vector<StreamFinding> findings = CheckStream(*package);
   for (const WalkedItem& item : package->items) {
     if (item.known && item.opcode == script::OP_FILE) extractor.Record(item);

@@ -16,21 +16,6 @@ constexpr mode_t kFileMode = 0644;
 constexpr mode_t kDirectoryMode = 0755;
 constexpr size_t kReadChunk = 1 << 16;
 
-// What a path that is not a regular file is, in words.
-std::string KindOf(mode_t mode) {
-  if (S_ISREG(mode)) return "a file";
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
-std::string NotAFile(mode_t mode) {
-  const std::string kind = KindOf(mode);
-  return kind.starts_with("not") ? "it is " + kind : "it is " + kind + ", not a file";
-}
-
 bool ReadAll(int fd, std::vector<uint8_t>& bytes) {
   for (;;) {
     const size_t used = bytes.size();
@@ -46,6 +31,20 @@ bool ReadAll(int fd, std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace
+
+std::string KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return "a file";
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+std::string NotAFile(mode_t mode) {
+  const std::string kind = KindOf(mode);
+  return kind.starts_with("not") ? "it is " + kind : "it is " + kind + ", not a file";
+}
 
 std::optional<InputFile> ReadInputFile(const std::string& path, std::string& error) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -25,6 +25,12 @@ struct InputFile {
   FileIdentity identity;
 };
 
+// What a path of `mode` is, in words: "a file", "a directory", "a FIFO"...
+std::string KindOf(mode_t mode);
+
+// "it is a directory, not a file" and the like, for a path that is not a regular file.
+std::string NotAFile(mode_t mode);
+
 // Reads `path` whole; empty with `error` set ("is a directory", "cannot read it: ...").
 std::optional<InputFile> ReadInputFile(const std::string& path, std::string& error);
 

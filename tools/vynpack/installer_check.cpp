@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "name_text.h"
 #include "script/opcodes.h"
 #include "seal_record.h"
 #include "startup/seal.h"
@@ -144,7 +145,7 @@ std::vector<StreamFinding> CheckStream(const WalkedPackage& p) {
           {StreamFault::kCutRecord, true, i,
            at + "the package ends inside " +
                (in_block ? "block " + std::to_string(item.blocks.size()) + " of " : std::string()) +
-               "the record '" + item.operand + "' (cut)"});
+               "the record '" + EscapedName(item.operand) + "' (cut)"});
     } else if (item.cut) {
       findings.push_back({StreamFault::kCutOperand, true, i,
                           at + "the package ends inside the operand of " +

@@ -6,6 +6,7 @@
 #include "codec/block_encoder.h"
 #include "commands.h"
 #include "dos_stamp.h"
+#include "name_text.h"
 #include "package_walker.h"
 #include "script/opcodes.h"
 
@@ -51,7 +52,8 @@ int RunListVerbose(const std::string& path) {
     }
     printf("%8llu  %-6s  %8llu  %3d%%  %s  %s\n", static_cast<unsigned long long>(expanded),
            MethodName(item).c_str(), static_cast<unsigned long long>(stored),
-           Saved(expanded, stored), FormatStamp(item.stamp).c_str(), item.operand.c_str());
+           Saved(expanded, stored), FormatStamp(item.stamp).c_str(),
+           EscapedName(item.operand).c_str());
     all_expanded += expanded;
     all_stored += stored;
     ++files;

@@ -1,7 +1,8 @@
-// The guard's SIGBUS handler uses only async-signal-safe calls (write, unlink, _exit), on
+// The guard's SIGBUS handler uses only async-signal-safe calls (write, unlinkat, _exit), on
 // a message prepared when the mapping is made.
 #include "mapping_guard.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ constexpr size_t kMessageBytes = 4096;
 char g_message[kMessageBytes];
 std::atomic<size_t> g_message_length{0};
 std::atomic<const char*> g_partial_output{nullptr};
+std::atomic<int> g_partial_folder{AT_FDCWD};
 static_assert(std::atomic<const char*>::is_always_lock_free);
 
 std::atomic<bool> g_fired{false};
@@ -29,7 +31,7 @@ void OnBusError(int) {
   }
   const size_t length = g_message_length.load();
   if (length > 0) (void)!write(STDERR_FILENO, g_message, length);
-  if (const char* partial = g_partial_output.load()) unlink(partial);
+  if (const char* partial = g_partial_output.load()) unlinkat(g_partial_folder.load(), partial, 0);
   _exit(kExitUsage);
 }
 
@@ -52,7 +54,9 @@ void GuardMapping(const std::string& path) {
   g_message_length.store(length);
 }
 
-void SetPartialOutput(const char* path) {
+void SetPartialOutput(int folder, const char* path) {
+  g_partial_output.store(nullptr);
+  g_partial_folder.store(folder);
   g_partial_output.store(path);
 }
 

@@ -11,8 +11,9 @@ namespace vyn::pack {
 // Installs the handler (once) and names `path` as the mapped file in its message.
 void GuardMapping(const std::string& path);
 
-// The output file the handler removes, while it is being written; nullptr for none.
-// `path` must stay valid until it is cleared.
-void SetPartialOutput(const char* path);
+// The output file the handler removes, while it is being written: `path` relative to the
+// directory `folder` (AT_FDCWD for the current one); nullptr for none. `path` and `folder`
+// must stay valid until it is cleared.
+void SetPartialOutput(int folder, const char* path);
 
 }  // namespace vyn::pack

@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "confined_output.h"
 #include "mapping_guard.h"
 
 namespace vyn::pack {
 namespace {
 
 constexpr mode_t kFileMode = 0644;
+constexpr int kOpenFlags = O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC;
 
 }  // namespace
 
@@ -24,14 +26,26 @@ StreamedFile::~StreamedFile() {
 }
 
 bool StreamedFile::Open(const std::string& path, std::string& error) {
+  folder_ = AT_FDCWD;
   path_ = path;
+  fd_ = open(path.c_str(), kOpenFlags, kFileMode);
+  return Opened(error);
+}
+
+bool StreamedFile::OpenIn(int folder, const std::string& name, std::string& error) {
+  folder_ = folder;
+  path_ = name;
+  fd_ = OpenBeneath(folder, name, kOpenFlags, kFileMode);
+  return Opened(error);
+}
+
+bool StreamedFile::Opened(std::string& error) {
   write_errno_ = 0;
-  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, kFileMode);
   if (fd_ < 0) {
     error = strerror(errno);
     return false;
   }
-  SetPartialOutput(path_.c_str());
+  SetPartialOutput(folder_, path_.c_str());
   return true;
 }
 
@@ -54,10 +68,10 @@ bool StreamedFile::Close(std::string& error) {
   const bool closed = close(fd_) == 0;
   const int close_errno = errno;
   fd_ = -1;
-  SetPartialOutput(nullptr);
+  SetPartialOutput(AT_FDCWD, nullptr);
   if (write_errno_ == 0 && closed) return true;
   error = strerror(write_errno_ != 0 ? write_errno_ : close_errno);
-  unlink(path_.c_str());
+  unlinkat(folder_, path_.c_str(), 0);
   return false;
 }
 

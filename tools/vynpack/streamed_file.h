@@ -17,6 +17,9 @@ class StreamedFile {
 
   // False with `error` set when the file cannot be created.
   bool Open(const std::string& path, std::string& error);
+  // The same for `name` in the directory `folder`, opened without following a link
+  // (OpenBeneath); removal also goes through `folder`, which must stay open until Close.
+  bool OpenIn(int folder, const std::string& name, std::string& error);
   // False once a write has failed; later pieces are not written.
   bool Append(const void* bytes, size_t size);
   // True when every piece was written and the file closed; else the file is removed and
@@ -24,6 +27,9 @@ class StreamedFile {
   bool Close(std::string& error);
 
  private:
+  bool Opened(std::string& error);
+
+  int folder_ = -1;  // AT_FDCWD for a path
   std::string path_;
   int fd_ = -1;
   int write_errno_ = 0;

@@ -7,6 +7,7 @@
 #include "block_expander.h"
 #include "commands.h"
 #include "installer_check.h"
+#include "name_text.h"
 #include "script/opcodes.h"
 
 namespace vyn::pack {
@@ -60,7 +61,7 @@ int RunTest(const std::string& path) {
     if (!item.known || item.opcode != script::OP_FILE) continue;
     ++files;
     const std::string fault = RecordFault(item, package->bytes);
-    printf("%s: %s\n", item.operand.c_str(), fault.empty() ? "ok" : fault.c_str());
+    printf("%s: %s\n", EscapedName(item.operand).c_str(), fault.empty() ? "ok" : fault.c_str());
     faults += fault.empty() ? 0 : 1;
   }
   print_findings_up_to(package->items.size());
