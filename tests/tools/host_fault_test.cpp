@@ -231,9 +231,12 @@ TEST_F(HostTest, ExtractRemovesAFileNotWrittenWhole) {
 
 // Target names of 256 to 259 characters are valid; their payloads get host names of at
 // most 255 bytes, distinct and the same on every run, and the script rebuilds the package.
+// The two targets differ only after their first 252 characters (28 folders deep).
 TEST_F(HostTest, DecompileShortensLongPayloadNames) {
-  const std::string first = std::string(250, 'A') + ".TXTXXXX";  // 258 characters
-  const std::string second = std::string(250, 'A') + ".TXTYYYY";
+  std::string folders;
+  for (int i = 0; i < 28; ++i) folders += "ABCDEFGH\\";
+  const std::string first = folders + "ONE.TXT";  // 259 characters
+  const std::string second = folders + "TWO.TXT";
   PackageWriter p;
   p.File(first, kTime, kDate, {RawBlock("one")});
   p.File(second, kTime, kDate, {RawBlock("two")}).Op(OP_END);

@@ -319,7 +319,9 @@ Script ParseScriptText(const std::string& text, const std::string& path, Diagnos
     const size_t end = std::min(rest.find('\n'), rest.size());
     std::string_view line = rest.substr(0, end);
     if (line.ends_with('\r')) line.remove_suffix(1);
+    const int errors_before = d.errors();
     ParseLine(line, number, script, page, d);
+    if (d.errors() != errors_before) script.complete = false;
     rest.remove_prefix(std::min(end + 1, rest.size()));
   }
   return script;
@@ -329,12 +331,12 @@ Script ParseScriptFile(const std::string& path, Diagnostics& d, const std::strin
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     d.Error("cannot read the script");
-    return Script{path, ".", 0, {}};
+    return Script{path, ".", 0, true, {}};
   }
   std::ostringstream bytes;
   bytes << in.rdbuf();
   const std::optional<std::string> text = ScriptTextAsUtf8(bytes.str(), encoding, d);
-  if (!text) return Script{path, ".", 0, {}};
+  if (!text) return Script{path, ".", 0, true, {}};
   return ParseScriptText(*text, path, d);
 }
 

@@ -1,11 +1,13 @@
 // FILES expanded at build time: a folder taken whole, or the files of one folder that match
 // a DOS pattern (* and ?, letters in any case), sorted by their names part by part. Each
 // file becomes a FILE record below the FILES target folder, its name upper-cased in ASCII
-// and put in the code page; every name that cannot be a DOS name is reported at once.
+// and put in the code page; every name that cannot be a DOS name (too long, a device, taken
+// by another file or by a folder) is reported at once.
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "code_page_text.h"
@@ -93,6 +95,11 @@ std::optional<std::string> DosName(const std::string& folder, const Parts& parts
     }
     name += (p == 0 ? "" : "\\") + part;
   }
+  const std::string device = DeviceIn(name.substr(folder.size()));
+  if (!device.empty()) {
+    reason = name + " names the DOS device " + device;
+    return std::nullopt;
+  }
   if (!IsDosPath(name.substr(folder.size()))) {
     reason = name + " is not a DOS name: each part is at most 8 characters, a dot and 3";
     return std::nullopt;
@@ -111,9 +118,26 @@ std::string Joined(const std::string& folder, const Parts& parts) {
   return path;
 }
 
+// Each folder of the DOS name `name` below its first `skip` characters (the FILES target
+// folder), with the host folder of `parts` it stands for.
+void AddFolders(const std::string& name, size_t skip, const std::string& source_folder,
+                const Parts& parts, std::map<std::string, std::string>& folders) {
+  size_t part = 0;
+  for (size_t slash = name.find('\\', skip); slash != std::string::npos;
+       slash = name.find('\\', slash + 1)) {
+    const Parts host(parts.begin(), parts.begin() + static_cast<ptrdiff_t>(++part));
+    folders.emplace(name.substr(0, slash), Joined(source_folder, host));
+  }
+}
+
 // The FILE records of one FILES line; false after an error (reported).
 bool ExpandTree(const Script& script, const Instruction& files, std::vector<Instruction>& out,
                 Diagnostics& d) {
+  if (const std::optional<TargetProblem> problem =
+          FindTargetProblem(files.operand, "target folder")) {
+    d.Error(files.operand_at, problem->message, problem->note);
+    return false;
+  }
   const TreeSource source = SplitSource(files.source);
   const std::string host = HostPath(script, source.folder);
   struct stat info {};
@@ -132,23 +156,32 @@ bool ExpandTree(const Script& script, const Instruction& files, std::vector<Inst
     return false;
   }
   const std::optional<CodePage> page = CodePage::Open(files.code_page);
+  std::vector<std::string> reasons(found.size());
+  std::vector<std::optional<std::string>> names(found.size());
+  std::map<std::string, std::string> folders;  // the DOS names of folders, with one on the host
+  for (size_t f = 0; f < found.size(); ++f) {
+    names[f] = DosName(files.operand, found[f], *page, reasons[f]);
+    if (names[f]) AddFolders(*names[f], files.operand.size(), source.folder, found[f], folders);
+  }
   std::string offenders;
   int offender_count = 0;
-  std::set<std::string> names;
-  for (const Parts& parts : found) {
-    std::string reason;
-    const std::optional<std::string> name = DosName(files.operand, parts, *page, reason);
-    if (name && !names.insert(*name).second) reason = *name + " is taken by another file";
+  std::set<std::string> taken;
+  for (size_t f = 0; f < found.size(); ++f) {
+    std::string& reason = reasons[f];
+    if (names[f] && folders.contains(*names[f]))
+      reason = *names[f] + " is also the DOS name of the folder " + folders[*names[f]];
+    else if (names[f] && !taken.insert(*names[f]).second)
+      reason = *names[f] + " is taken by another file";
     if (!reason.empty()) {
-      offenders += "\n  " + Joined(source.folder, parts) + ": " + reason;
+      offenders += "\n  " + Joined(source.folder, found[f]) + ": " + reason;
       ++offender_count;
       continue;
     }
     Instruction file = files;
     file.tree = false;
     file.generated = true;
-    file.operand = *name;
-    file.source = Joined(source.folder, parts);
+    file.operand = *names[f];
+    file.source = Joined(source.folder, found[f]);
     out.push_back(std::move(file));
   }
   if (offender_count == 0) return true;
