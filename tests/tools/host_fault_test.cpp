@@ -156,6 +156,23 @@ TEST_P(OutputTest, RefusedBeforeAnythingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(Outputs, OutputTest, ::testing::ValuesIn(kOutputCases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// A source that gives fewer bytes than its size while the package is written (a sysfs file
+// says 4096 and holds a line): the message names the script's line, not the output.
+TEST_F(HostTest, ASourceCutShortIsTheScriptsError) {
+  const std::string source = "/sys/devices/system/cpu/online";
+  struct stat info {};
+  if (stat(source.c_str(), &info) != 0 ||
+      info.st_size <= static_cast<off_t>(ReadFileBytes(source).size()))
+    GTEST_SKIP() << source << " is not a file that reads shorter than its size here";
+  const std::string line = "FILE \"ONLINE.TXT\" FROM \"" + source + "\"";
+  WriteFileBytes(dir / "cut.vyn", line + "\n");
+  RunResult r = RunVynpack(dir.path, {"build", "cut.vyn", "-o", "OUT", "-q", "--package-only"});
+  EXPECT_EQ(r.err, "cut.vyn:1:24: error: cannot read '" + source + "': it became shorter\n 1 | " +
+                       line + "\n   |                        ^\n");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_FALSE(Exists(dir / "OUT"));
+}
+
 TEST_F(HostTest, ExtractNeverOverwritesThePackage) {
   PackageWriter p;
   p.File("PKG", kTime, kDate, {RawBlock("overwritten")}).Op(OP_END);
