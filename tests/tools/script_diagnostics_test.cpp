@@ -287,7 +287,8 @@ const DiagnosticCase kHostileTargets[] = {
      2},
     {"OutsideTheDestination",
      FileLine("C:\\AUTOEXEC.BAT") + "\n" + FileLine("\\ROOT.TXT") + "\n" +
-         FileLine("..\\..\\EVIL.TXT") + "\n" + FileLine("SUB\\..\\X.TXT") + "\n",
+         FileLine("..\\..\\EVIL.TXT") + "\n" + FileLine("SUB\\..\\X.TXT") + "\n" + FileLine("\\") +
+         "\n",
      At(1, 6, "error", "target \"C:\\AUTOEXEC.BAT\" has a drive: targets go below the destination",
         FileLine("C:\\AUTOEXEC.BAT"), kBelowNote) +
          At(2, 6, "error",
@@ -300,7 +301,10 @@ const DiagnosticCase kHostileTargets[] = {
          At(4, 6, "error",
             "target \"SUB\\..\\X.TXT\" has a '..' part: it would be written outside the "
             "destination",
-            FileLine("SUB\\..\\X.TXT"), kBelowNote),
+            FileLine("SUB\\..\\X.TXT"), kBelowNote) +
+         At(5, 6, "error",
+            "target \"\\\" starts with a backslash: targets go below the destination",
+            FileLine("\\"), kBelowNote),
      2},
     // DOS cuts LONGNAME1.TXT to LONGNAME.TXT; another destination holds its own names.
     {"SameDosName",

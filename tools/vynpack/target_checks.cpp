@@ -138,9 +138,10 @@ std::optional<TargetProblem> FindTargetProblem(const std::string& target, const 
   if (target.size() >= 2 && target[1] == ':')
     return TargetProblem{named + " has a drive: targets go below the destination", kBelowNote};
   if (target.starts_with('\\')) {
+    const size_t rest = target.find_first_not_of('\\');  // none in "\\"
     return TargetProblem{
         named + " starts with a backslash: targets go below the destination",
-        "write \"" + target.substr(target.find_first_not_of('\\')) + "\"; " + kBelowNote};
+        (rest == std::string::npos ? "" : "write \"" + target.substr(rest) + "\"; ") + kBelowNote};
   }
   for (const std::string& part : PartsOf(target)) {
     if (part == "..")
