@@ -130,6 +130,16 @@ const DiagnosticCase kCases[] = {
         "installer ignores it",
         "PERFORM \"SHOW hello\""),
      0},
+    {"MisspeltVerbs", "PERFORM \"ECOH hi\"\nPERFORM \"dso COPY A B\"\n",
+     At(1, 9, "warning",
+        "command line starts with none of ECHO, CREATE, WRITE, CLOSE, DOS, INPUT; the "
+        "installer ignores it",
+        "PERFORM \"ECOH hi\"", "did you mean 'ECHO'?") +
+         At(2, 9, "warning",
+            "command line starts with none of ECHO, CREATE, WRITE, CLOSE, DOS, INPUT; the "
+            "installer ignores it",
+            "PERFORM \"dso COPY A B\"", "did you mean 'DOS'?"),
+     0},
     {"DosCommandTooLong", "PERFORM \"" + kLongDos + "\"\n",
      At(1, 9, "warning", "DOS command of 122 characters; DOS runs at most 121",
         "PERFORM \"" + kLongDos + "\""),

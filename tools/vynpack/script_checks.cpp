@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "did_you_mean.h"
 #include "platform/ascii_case.h"
 #include "platform/run_command.h"
 #include "script.h"
@@ -62,6 +63,19 @@ void CheckLabels(const Script& s, Diagnostics& d) {
   }
 }
 
+// "did you mean" for a command line's first word that is a misspelt verb.
+std::string VerbLike(const std::string& line) {
+  std::string word = line.substr(0, line.find(' '));
+  platform::UpperCaseAscii(word);
+  std::vector<std::string> verbs;
+  for (const CommandVerb& verb : kCommandVerbs) {
+    std::string text = verb.text;
+    if (text.ends_with(' ')) text.pop_back();
+    if (text != word) verbs.push_back(text);  // "ECHO" alone is no misspelling
+  }
+  return DidYouMean(word, verbs);
+}
+
 void CheckCommandLine(const Instruction& in, Diagnostics& d) {
   const std::string& line = in.operand;
   const bool known = line.starts_with('%')  // a variable may expand to a verb
@@ -69,7 +83,8 @@ void CheckCommandLine(const Instruction& in, Diagnostics& d) {
   if (!known) {
     d.Warning(in.operand_at,
               "command line starts with none of ECHO, CREATE, WRITE, CLOSE, DOS, INPUT; the "
-              "installer ignores it");
+              "installer ignores it",
+              VerbLike(line));
   }
   const size_t tail = line.size() - kCommandVerbs[kVerbDos].compared;
   if (FindVerb(line.c_str()) == kVerbDos && tail > platform::kMaxCommandLength) {

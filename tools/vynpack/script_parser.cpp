@@ -8,6 +8,7 @@
 
 #include "code_page_text.h"
 #include "codec/block_encoder.h"
+#include "did_you_mean.h"
 #include "extract/file_record_layout.h"
 #include "script.h"
 #include "script/opcodes.h"
@@ -89,37 +90,6 @@ struct LineParser {
     return false;
   }
 };
-
-// Edits (insert, delete, replace, swap two neighbours) that turn `a` into `b`.
-size_t EditDistance(const std::string& a, const std::string& b) {
-  std::vector<std::vector<size_t>> cost(a.size() + 1, std::vector<size_t>(b.size() + 1));
-  for (size_t i = 0; i <= a.size(); ++i) cost[i][0] = i;
-  for (size_t j = 0; j <= b.size(); ++j) cost[0][j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t replace = cost[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-      cost[i][j] = std::min({cost[i - 1][j] + 1, cost[i][j - 1] + 1, replace});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-        cost[i][j] = std::min(cost[i][j], cost[i - 2][j - 2] + 1);
-    }
-  }
-  return cost[a.size()][b.size()];
-}
-
-// "did you mean 'X'?" for the candidate nearest to `word` by edit distance, when it is close
-// enough to be a typo; empty otherwise.
-std::string DidYouMean(const std::string& word, const std::vector<std::string>& candidates) {
-  std::string best;
-  size_t best_distance = std::max<size_t>(2, word.size() / 3) + 1;
-  for (const std::string& candidate : candidates) {
-    const size_t distance = EditDistance(word, candidate);
-    if (distance < best_distance) {
-      best = candidate;
-      best_distance = distance;
-    }
-  }
-  return best.empty() ? "" : "did you mean '" + best + "'?";
-}
 
 std::vector<std::string> Keywords() {
   std::vector<std::string> keywords = {"CODEPAGE", "FILES"};
