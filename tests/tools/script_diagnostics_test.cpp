@@ -1,6 +1,7 @@
 // Every script error and warning once, with its position, source line, caret and note: the
 // whole of standard error and the exit status of `vynpack build` on a script of a few lines.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -369,6 +370,15 @@ const DiagnosticCase kHostileTargets[] = {
                     "\n  hostile/X: X is also the DOS name of the folder hostile/x"
                     "\n  hostile/aux: AUX names the DOS device AUX"),
      2},
+    // Entries of a tree that are no files: named, left out, and the build goes on.
+    {"TreeEntriesThatAreNoFiles", "FILES \"\" FROM \"odd/\"\n",
+     At(1, 15, "warning", "4 entries of 'odd' are no file and left out", "FILES \"\" FROM \"odd/\"",
+        "only regular files are installed:"
+        "\n  odd/DANGLE: a link to nothing"
+        "\n  odd/LINKDIR: a link to a folder, which is not followed"
+        "\n  odd/LOOP: a loop of links"
+        "\n  odd/pipe: a FIFO"),
+     0},
     // Keyword errors, a missing source and folder, a warning and a refused target: one
     // build says them all, line by line.
     {"EveryMessageAtOnceInLineOrder",
@@ -408,6 +418,12 @@ TEST_P(ScriptDiagnosticsTest, ReportsAtItsPosition) {
   std::filesystem::create_directories(dir / "hostile/x");
   for (const char* name : {"OK.TXT", "SUB/nul.txt", "X", "aux", "x/A.TXT"})
     WriteFileBytes(dir / "hostile/" + name, "x");
+  std::filesystem::create_directories(dir / "odd/real");
+  WriteFileBytes(dir / "odd/real/OK.TXT", "x");
+  mkfifo((dir / "odd/pipe").c_str(), 0644);
+  std::filesystem::create_symlink("nowhere", dir / "odd/DANGLE");
+  std::filesystem::create_symlink("LOOP", dir / "odd/LOOP");
+  std::filesystem::create_symlink("real", dir / "odd/LINKDIR");
   WriteFileBytes(dir / "foreign.exe", MzStub(0));
   std::vector<std::string> args = {"build", "s.vyn", "-o", "SETUP", "--quiet"};
   if (std::find(c.options.begin(), c.options.end(), "--stub") == c.options.end())

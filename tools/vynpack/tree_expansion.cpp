@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -43,16 +44,43 @@ std::string HostPath(const Script& script, const std::string& path) {
   return path.starts_with('/') ? path : script.folder + "/" + path;
 }
 
+// What a tree holds: its regular files, and the entries left out that are neither files
+// nor folders (or links to them), with what each is.
+struct TreeEntries {
+  std::vector<Parts> files;
+  std::vector<std::pair<Parts, std::string>> skipped;
+};
+
+// What a listed entry that is no regular file and no folder is.
+std::string SkippedKind(const fs::path& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0)
+    return errno == ELOOP ? "a loop of links" : "a link to nothing";
+  if (S_ISDIR(info.st_mode)) return "a link to a folder, which is not followed";
+  if (S_ISFIFO(info.st_mode)) return "a FIFO";
+  if (S_ISSOCK(info.st_mode)) return "a socket";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+  return "no regular file";
+}
+
+Parts PartsOf(const fs::path& relative) {
+  Parts parts;
+  for (const fs::path& part : relative) parts.push_back(part);
+  return parts;
+}
+
 // The regular files below `root` (all levels) or in it matching `pattern`, sorted. Hidden
 // entries (.git, .DS_Store) are left out: no DOS name starts with a dot.
-std::vector<Parts> CollectFiles(const fs::path& root, const std::string& pattern) {
-  std::vector<Parts> files;
+TreeEntries CollectFiles(const fs::path& root, const std::string& pattern) {
+  TreeEntries tree;
   std::error_code error;
   const auto add = [&](const fs::directory_entry& entry) {
-    if (!entry.is_regular_file(error)) return;
-    Parts parts;
-    for (const fs::path& part : fs::relative(entry.path(), root, error)) parts.push_back(part);
-    files.push_back(std::move(parts));
+    if (entry.is_regular_file(error)) {
+      tree.files.push_back(PartsOf(fs::relative(entry.path(), root, error)));
+    } else if (!entry.is_directory(error) || entry.is_symlink(error)) {
+      tree.skipped.emplace_back(PartsOf(entry.path().lexically_relative(root)),
+                                SkippedKind(entry.path()));
+    }
   };
   const auto hidden = [](const fs::directory_entry& entry) {
     return entry.path().filename().string().starts_with('.');
@@ -71,8 +99,9 @@ std::vector<Parts> CollectFiles(const fs::path& root, const std::string& pattern
       if (!hidden(entry) && platform::MatchesPattern(pattern, entry.path().filename())) add(entry);
     }
   }
-  std::sort(files.begin(), files.end());
-  return files;
+  std::sort(tree.files.begin(), tree.files.end());
+  std::sort(tree.skipped.begin(), tree.skipped.end());
+  return tree;
 }
 
 // The DOS name of one file, or the reason it has none.
@@ -130,6 +159,20 @@ void AddFolders(const std::string& name, size_t skip, const std::string& source_
   }
 }
 
+// One warning for every entry of a tree that is no file and no folder.
+void ReportSkipped(const TreeEntries& tree, const std::string& folder, SourcePosition at,
+                   Diagnostics& d) {
+  if (tree.skipped.empty()) return;
+  std::string list;
+  for (const auto& [parts, kind] : tree.skipped)
+    list += "\n  " + Joined(folder, parts) + ": " + kind;
+  const size_t count = tree.skipped.size();
+  d.Warning(at,
+            std::to_string(count) + (count == 1 ? " entry" : " entries") + " of '" + folder + "' " +
+                (count == 1 ? "is" : "are") + " no file and left out",
+            "only regular files are installed:" + list);
+}
+
 // The FILE records of one FILES line; false after an error (reported).
 bool ExpandTree(const Script& script, const Instruction& files, std::vector<Instruction>& out,
                 Diagnostics& d) {
@@ -149,7 +192,9 @@ bool ExpandTree(const Script& script, const Instruction& files, std::vector<Inst
                                 "': source names are case-sensitive on this host");
     return false;
   }
-  const std::vector<Parts> found = CollectFiles(host, source.pattern);
+  const TreeEntries tree = CollectFiles(host, source.pattern);
+  const std::vector<Parts>& found = tree.files;
+  ReportSkipped(tree, source.folder, files.source_at, d);
   if (found.empty()) {
     d.Error(files.source_at, "no file in '" + source.folder + "'" +
                                  (source.pattern.empty() ? "" : " matches " + source.pattern));
