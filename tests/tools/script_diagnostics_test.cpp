@@ -370,14 +370,20 @@ const DiagnosticCase kHostileTargets[] = {
                     "\n  hostile/X: X is also the DOS name of the folder hostile/x"
                     "\n  hostile/aux: AUX names the DOS device AUX"),
      2},
-    // Entries of a tree that are no files: named, left out, and the build goes on.
+    // Entries of a tree that are no files: named, left out, and the build goes on. A link
+    // to a file keeps its own name (SAME.TXT, not REAL\OK.TXT twice); one out of the tree
+    // is named.
     {"TreeEntriesThatAreNoFiles", "FILES \"\" FROM \"odd/\"\n",
      At(1, 15, "warning", "4 entries of 'odd' are no file and left out", "FILES \"\" FROM \"odd/\"",
         "only regular files are installed:"
         "\n  odd/DANGLE: a link to nothing"
         "\n  odd/LINKDIR: a link to a folder, which is not followed"
         "\n  odd/LOOP: a loop of links"
-        "\n  odd/pipe: a FIFO"),
+        "\n  odd/pipe: a FIFO") +
+         At(1, 15, "warning",
+            "1 file of 'odd' is a link to a file out of it, installed with that file's bytes",
+            "FILES \"\" FROM \"odd/\"",
+            "check that these belong in the installer:\n  odd/OUTSIDE.TXT -> @DIR@/a.txt"),
      0},
     // Keyword errors, a missing source and folder, a warning and a refused target: one
     // build says them all, line by line.
@@ -424,6 +430,8 @@ TEST_P(ScriptDiagnosticsTest, ReportsAtItsPosition) {
   std::filesystem::create_symlink("nowhere", dir / "odd/DANGLE");
   std::filesystem::create_symlink("LOOP", dir / "odd/LOOP");
   std::filesystem::create_symlink("real", dir / "odd/LINKDIR");
+  std::filesystem::create_symlink("real/OK.TXT", dir / "odd/SAME.TXT");
+  std::filesystem::create_symlink("../a.txt", dir / "odd/OUTSIDE.TXT");
   WriteFileBytes(dir / "foreign.exe", MzStub(0));
   std::vector<std::string> args = {"build", "s.vyn", "-o", "SETUP", "--quiet"};
   if (std::find(c.options.begin(), c.options.end(), "--stub") == c.options.end())

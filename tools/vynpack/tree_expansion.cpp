@@ -49,6 +49,7 @@ std::string HostPath(const Script& script, const std::string& path) {
 struct TreeEntries {
   std::vector<Parts> files;
   std::vector<std::pair<Parts, std::string>> skipped;
+  std::vector<std::pair<Parts, std::string>> outside;  // links to files out of the tree
 };
 
 // What a listed entry that is no regular file and no folder is.
@@ -74,9 +75,16 @@ Parts PartsOf(const fs::path& relative) {
 TreeEntries CollectFiles(const fs::path& root, const std::string& pattern) {
   TreeEntries tree;
   std::error_code error;
+  const fs::path inside = fs::canonical(root, error);
   const auto add = [&](const fs::directory_entry& entry) {
     if (entry.is_regular_file(error)) {
-      tree.files.push_back(PartsOf(fs::relative(entry.path(), root, error)));
+      // A link keeps its own name; what it points to gives the bytes.
+      tree.files.push_back(PartsOf(entry.path().lexically_relative(root)));
+      if (!entry.is_symlink(error)) return;
+      const fs::path target = fs::canonical(entry.path(), error);
+      const fs::path below = target.lexically_relative(inside);
+      if (below.empty() || *below.begin() == "..")
+        tree.outside.emplace_back(tree.files.back(), target.string());
     } else if (!entry.is_directory(error) || entry.is_symlink(error)) {
       tree.skipped.emplace_back(PartsOf(entry.path().lexically_relative(root)),
                                 SkippedKind(entry.path()));
@@ -101,6 +109,7 @@ TreeEntries CollectFiles(const fs::path& root, const std::string& pattern) {
   }
   std::sort(tree.files.begin(), tree.files.end());
   std::sort(tree.skipped.begin(), tree.skipped.end());
+  std::sort(tree.outside.begin(), tree.outside.end());
   return tree;
 }
 
@@ -173,6 +182,21 @@ void ReportSkipped(const TreeEntries& tree, const std::string& folder, SourcePos
             "only regular files are installed:" + list);
 }
 
+// One warning for every link of a tree to a file out of it: its bytes come from there.
+void ReportOutside(const TreeEntries& tree, const std::string& folder, SourcePosition at,
+                   Diagnostics& d) {
+  if (tree.outside.empty()) return;
+  std::string list;
+  for (const auto& [parts, target] : tree.outside)
+    list += "\n  " + Joined(folder, parts) + " -> " + target;
+  const size_t count = tree.outside.size();
+  d.Warning(at,
+            std::to_string(count) + (count == 1 ? " file" : " files") + " of '" + folder + "' " +
+                (count == 1 ? "is a link" : "are links") +
+                " to a file out of it, installed with that file's bytes",
+            "check that these belong in the installer:" + list);
+}
+
 // The FILE records of one FILES line; false after an error (reported).
 bool ExpandTree(const Script& script, const Instruction& files, std::vector<Instruction>& out,
                 Diagnostics& d) {
@@ -195,6 +219,7 @@ bool ExpandTree(const Script& script, const Instruction& files, std::vector<Inst
   const TreeEntries tree = CollectFiles(host, source.pattern);
   const std::vector<Parts>& found = tree.files;
   ReportSkipped(tree, source.folder, files.source_at, d);
+  ReportOutside(tree, source.folder, files.source_at, d);
   if (found.empty()) {
     d.Error(files.source_at, "no file in '" + source.folder + "'" +
                                  (source.pattern.empty() ? "" : " matches " + source.pattern));
