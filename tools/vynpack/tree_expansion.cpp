@@ -2,7 +2,8 @@
 // a DOS pattern (* and ?, letters in any case), sorted by their names part by part. Each
 // file becomes a FILE record below the FILES target folder, its name upper-cased in ASCII
 // and put in the code page; every name that cannot be a DOS name (too long, a device, taken
-// by another file or by a folder) is reported at once.
+// by another file or by a folder) is reported at once. A link to a file keeps its own name;
+// entries that are no files, and links out of the tree, are named in warnings.
 #include <sys/stat.h>
 
 #include <algorithm>
