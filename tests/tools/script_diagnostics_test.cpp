@@ -337,6 +337,17 @@ const DiagnosticCase kHostileTargets[] = {
                 kReplaces,
             FileLine("A.TXT"), kRenameNote),
      2},
+    // A section the user may skip writes the same name again: an override, no clash. Once
+    // the section ends, the same name is one again.
+    {"SameNameInASkippableSection",
+     FileLine("DRIVER.SYS") + "\nASK_SKIP \"NOVGA\"\n" + FileLine("driver.sys") +
+         "\nLABEL \"NOVGA\"\n" + FileLine("DRIVER.SYS") + "\n",
+     At(5, 6, "error",
+        "target \"DRIVER.SYS\" is the same DOS name as target \"DRIVER.SYS\" of line 1: both "
+        "are DRIVER.SYS" +
+            kReplaces,
+        FileLine("DRIVER.SYS"), kRenameNote),
+     2},
     {"FileAndFolderOfOneName",
      FileLine("X") + "\n" + FileLine("x\\A.TXT") + "\n" + FileLine("D\\B.TXT") + "\n" +
          FileLine("d") + "\n",

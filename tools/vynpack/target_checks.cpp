@@ -1,10 +1,11 @@
 // Targets that can never install: a drive, a leading backslash or a '..' part (a target is
 // written below the destination), a part that DOS takes as a device whatever its folder and
 // extension (AUX, nul.txt, SUB\COM1.DAT), and two targets of one destination that DOS sees
-// as one name: a file twice, or a file and a folder. The target "CON" alone is the console
-// record and none of these.
+// as one name: a file twice (but for the same name again in a skippable section), or a file
+// and a folder. The target "CON" alone is the console record and none of these.
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "platform/ascii_case.h"
 #include "script.h"
@@ -71,10 +72,18 @@ struct Placed {
   std::map<std::string, const Instruction*> folders;  // every folder of those files
 };
 
-// Reports the clash of `in` with a target placed before it; false when there is none.
+std::string Upper(std::string text) {
+  platform::UpperCaseAscii(text);
+  return text;
+}
+
+// Reports the clash of `in` with a target placed before it; false when there is none. The
+// same name written again in a section an ASK_SKIP can skip is an override the user
+// chooses ("install the VGA driver over the EGA one?"), no clash.
 bool ReportClash(const Instruction& in, const std::string& form, const Placed& placed,
-                 Diagnostics& d) {
+                 bool skippable, Diagnostics& d) {
   if (const auto it = placed.files.find(form); it != placed.files.end()) {
+    if (skippable && Upper(in.operand) == Upper(it->second->operand)) return false;
     d.Error(PlaceOf(in),
             Describe(in) + " is the same DOS name as " + OfLine(*it->second) + ": both are " +
                 form + " on DOS, and the later replaces the earlier",
@@ -160,8 +169,11 @@ std::optional<TargetProblem> FindTargetProblem(const std::string& target, const 
 
 void CheckTargets(const Script& script, Diagnostics& d) {
   Placed placed;
+  std::set<std::string> sections;  // the labels of the ASK_SKIPs whose sections are open
   for (const Instruction& in : script.instructions) {
     if (ChangesDestination(in.opcode)) placed = {};
+    if (in.opcode == OP_ASK_SKIP) sections.insert(Upper(in.operand));
+    if (in.opcode == OP_LABEL) sections.erase(Upper(in.operand));
     if (in.opcode != OP_FILE) continue;
     if (!in.generated) {
       if (platform::EqualsIgnoringCase(in.operand.c_str(), "CON")) continue;
@@ -173,7 +185,7 @@ void CheckTargets(const Script& script, Diagnostics& d) {
         d.Warning(in.operand_at, "target name \"" + in.operand + "\" is not a DOS 8.3 name");
     }
     const std::string form = DosForm(in.operand);
-    if (!ReportClash(in, form, placed, d)) Place(in, form, placed);
+    if (!ReportClash(in, form, placed, !sections.empty(), d)) Place(in, form, placed);
   }
 }
 
