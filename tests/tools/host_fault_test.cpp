@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "installer_fixture.h"
@@ -169,6 +170,38 @@ TEST_F(HostTest, ASourceCutShortIsTheScriptsError) {
   RunResult r = RunVynpack(dir.path, {"build", "cut.vyn", "-o", "OUT", "-q", "--package-only"});
   EXPECT_EQ(r.err, "cut.vyn:1:24: error: cannot read '" + source + "': it became shorter\n 1 | " +
                        line + "\n   |                        ^\n");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_FALSE(Exists(dir / "OUT"));
+}
+
+// A folder of a tree that cannot be listed: named, and the walk goes on past it (it used to
+// end there, and a tree with readable files was "no file in 't'"). Root lists every folder,
+// so as root vynpack runs as nobody.
+TEST_F(HostTest, AnUnreadableFolderOfATreeIsNamed) {
+  std::filesystem::create_directories(dir / "t/locked");
+  WriteFileBytes(dir / "t/locked/B.TXT", "b");
+  WriteFileBytes(dir / "t/Z.TXT", "z");
+  chmod((dir / "t/locked").c_str(), 0);
+  chmod(dir.path.c_str(), 0777);
+  RunOptions options;
+  options.cwd = dir.path;
+  options.args = {"pack", "t", "-o", "OUT", "-q"};
+  std::string program = VYNPACK_PATH;
+  if (geteuid() == 0) {
+    if (!Exists("/usr/bin/setpriv")) GTEST_SKIP() << "root, and no setpriv to run as nobody";
+    options.args.insert(options.args.begin(),
+                        {"--reuid=65534", "--regid=65534", "--clear-groups", VYNPACK_PATH});
+    program = "/usr/bin/setpriv";
+  }
+  RunResult r = RunProgram(program, options);
+  chmod((dir / "t/locked").c_str(), 0755);
+  const std::string where = "t (default script):7:15";
+  EXPECT_EQ(r.err, where +
+                       ": error: 1 folder of 't' cannot be read, and its files would be "
+                       "missing\n 7 | FILES \"\" FROM \"t/\"\n   |               ^\n" +
+                       where +
+                       ": note: make them readable, for example with chmod a+rx:\n"
+                       "  t/locked: Permission denied\n");
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_FALSE(Exists(dir / "OUT"));
 }

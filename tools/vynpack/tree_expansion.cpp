@@ -4,10 +4,12 @@
 // and put in the code page; every name that cannot be a DOS name (too long, a device, taken
 // by another file or by a folder) is reported at once. A link to a file keeps its own name;
 // entries that are no files, and links out of the tree, are named in warnings.
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -50,8 +52,17 @@ std::string HostPath(const Script& script, const std::string& path) {
 struct TreeEntries {
   std::vector<Parts> files;
   std::vector<std::pair<Parts, std::string>> skipped;
-  std::vector<std::pair<Parts, std::string>> outside;  // links to files out of the tree
+  std::vector<std::pair<Parts, std::string>> outside;     // links to files out of the tree
+  std::vector<std::pair<Parts, std::string>> unreadable;  // folders, with the reason
 };
+
+// Empty when the folder can be listed, else the reason.
+std::string ListingProblem(const fs::path& folder) {
+  DIR* listing = opendir(folder.c_str());
+  if (listing == nullptr) return strerror(errno);
+  closedir(listing);
+  return "";
+}
 
 // What a listed entry that is no regular file and no folder is.
 std::string SkippedKind(const fs::path& path) {
@@ -94,12 +105,19 @@ TreeEntries CollectFiles(const fs::path& root, const std::string& pattern) {
   const auto hidden = [](const fs::directory_entry& entry) {
     return entry.path().filename().string().starts_with('.');
   };
-  if (pattern.empty()) {
+  // A folder that cannot be listed would end the walk early: it is named and not entered.
+  if (const std::string root_problem = ListingProblem(root); !root_problem.empty()) {
+    tree.unreadable.emplace_back(Parts{}, root_problem);
+  } else if (pattern.empty()) {
     for (auto it = fs::recursive_directory_iterator(root, error);
          it != fs::recursive_directory_iterator(); it.increment(error)) {
-      if (!hidden(*it)) {
+      const bool folder = it->is_directory(error) && !it->is_symlink(error);
+      const std::string problem = folder && !hidden(*it) ? ListingProblem(it->path()) : "";
+      if (!problem.empty())
+        tree.unreadable.emplace_back(PartsOf(it->path().lexically_relative(root)), problem);
+      if (!hidden(*it) && problem.empty()) {
         add(*it);
-      } else if (it->is_directory(error)) {
+      } else if (folder) {
         it.disable_recursion_pending();
       }
     }
@@ -183,6 +201,20 @@ void ReportSkipped(const TreeEntries& tree, const std::string& folder, SourcePos
             "only regular files are installed:" + list);
 }
 
+// One error for the folders of a tree that cannot be listed: their files would be missing.
+void ReportUnreadable(const TreeEntries& tree, const std::string& folder, SourcePosition at,
+                      Diagnostics& d) {
+  if (tree.unreadable.empty()) return;
+  std::string list;
+  for (const auto& [parts, reason] : tree.unreadable)
+    list += "\n  " + Joined(folder, parts) + ": " + reason;
+  const size_t count = tree.unreadable.size();
+  d.Error(at,
+          std::to_string(count) + (count == 1 ? " folder" : " folders") + " of '" + folder +
+              "' cannot be read, and " + (count == 1 ? "its" : "their") + " files would be missing",
+          "make them readable, for example with chmod a+rx:" + list);
+}
+
 // One warning for every link of a tree to a file out of it: its bytes come from there.
 void ReportOutside(const TreeEntries& tree, const std::string& folder, SourcePosition at,
                    Diagnostics& d) {
@@ -219,9 +251,10 @@ bool ExpandTree(const Script& script, const Instruction& files, std::vector<Inst
   }
   const TreeEntries tree = CollectFiles(host, source.pattern);
   const std::vector<Parts>& found = tree.files;
+  ReportUnreadable(tree, source.folder, files.source_at, d);
   ReportSkipped(tree, source.folder, files.source_at, d);
   ReportOutside(tree, source.folder, files.source_at, d);
-  if (found.empty()) {
+  if (found.empty() && tree.unreadable.empty()) {
     d.Error(files.source_at, "no file in '" + source.folder + "'" +
                                  (source.pattern.empty() ? "" : " matches " + source.pattern));
     return false;
