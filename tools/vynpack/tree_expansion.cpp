@@ -187,47 +187,72 @@ void AddFolders(const std::string& name, size_t skip, const std::string& source_
   }
 }
 
-// One warning for every entry of a tree that is no file and no folder.
-void ReportSkipped(const TreeEntries& tree, const std::string& folder, SourcePosition at,
-                   Diagnostics& d) {
-  if (tree.skipped.empty()) return;
+// "\n  tree/x: what it is" for each entry, as the notes list them.
+std::string Listing(const std::vector<std::pair<Parts, std::string>>& entries,
+                    const std::string& folder, const char* separator) {
   std::string list;
-  for (const auto& [parts, kind] : tree.skipped)
-    list += "\n  " + Joined(folder, parts) + ": " + kind;
-  const size_t count = tree.skipped.size();
-  d.Warning(at,
-            std::to_string(count) + (count == 1 ? " entry" : " entries") + " of '" + folder + "' " +
-                (count == 1 ? "is" : "are") + " no file and left out",
-            "only regular files are installed:" + list);
+  for (const auto& [parts, what] : entries)
+    list += "\n  " + Joined(folder, parts) + separator + what;
+  return list;
 }
 
-// One error for the folders of a tree that cannot be listed: their files would be missing.
-void ReportUnreadable(const TreeEntries& tree, const std::string& folder, SourcePosition at,
-                      Diagnostics& d) {
-  if (tree.unreadable.empty()) return;
-  std::string list;
-  for (const auto& [parts, reason] : tree.unreadable)
-    list += "\n  " + Joined(folder, parts) + ": " + reason;
-  const size_t count = tree.unreadable.size();
-  d.Error(at,
-          std::to_string(count) + (count == 1 ? " folder" : " folders") + " of '" + folder +
-              "' cannot be read, and " + (count == 1 ? "its" : "their") + " files would be missing",
-          "make them readable, for example with chmod a+rx:" + list);
+// The count and the words that follow it, for one or for more.
+std::string Counted(size_t count, const std::string& one, const std::string& more) {
+  return std::to_string(count) + " " + (count == 1 ? one : more);
 }
 
-// One warning for every link of a tree to a file out of it: its bytes come from there.
-void ReportOutside(const TreeEntries& tree, const std::string& folder, SourcePosition at,
-                   Diagnostics& d) {
-  if (tree.outside.empty()) return;
-  std::string list;
-  for (const auto& [parts, target] : tree.outside)
-    list += "\n  " + Joined(folder, parts) + " -> " + target;
-  const size_t count = tree.outside.size();
-  d.Warning(at,
-            std::to_string(count) + (count == 1 ? " file" : " files") + " of '" + folder + "' " +
-                (count == 1 ? "is a link" : "are links") +
-                " to a file out of it, installed with that file's bytes",
-            "check that these belong in the installer:" + list);
+// What the walk of a tree found besides its files: folders it cannot list (an error: their
+// files would be missing), entries that are no files, links to files out of the tree.
+void ReportTreeEntries(const TreeEntries& tree, const std::string& folder, SourcePosition at,
+                       Diagnostics& d) {
+  const std::string of = " of '" + folder + "' ";
+  if (!tree.unreadable.empty()) {
+    d.Error(at,
+            Counted(tree.unreadable.size(), "folder" + of + "cannot be read, and its",
+                    "folders" + of + "cannot be read, and their") +
+                " files would be missing",
+            "make them readable, for example with chmod a+rx:" +
+                Listing(tree.unreadable, folder, ": "));
+  }
+  if (!tree.skipped.empty()) {
+    d.Warning(at,
+              Counted(tree.skipped.size(), "entry" + of + "is", "entries" + of + "are") +
+                  " no file and left out",
+              "only regular files are installed:" + Listing(tree.skipped, folder, ": "));
+  }
+  if (!tree.outside.empty()) {
+    d.Warning(at,
+              Counted(tree.outside.size(), "file" + of + "is a link", "files" + of + "are links") +
+                  " to a file out of it, installed with that file's bytes",
+              "check that these belong in the installer:" + Listing(tree.outside, folder, " -> "));
+  }
+}
+
+// The DOS names of a tree's files below `target` (in `names`), and for each the reason it
+// cannot have its name (empty when it can): not a DOS name, taken by another file, or the
+// name of a folder of the tree as well.
+std::vector<std::string> NameProblems(const std::string& target, const std::string& folder,
+                                      const std::vector<Parts>& found, int code_page,
+                                      std::vector<std::string>& names) {
+  const std::optional<CodePage> page = CodePage::Open(code_page);
+  std::vector<std::string> reasons(found.size());
+  names.assign(found.size(), "");
+  std::map<std::string, std::string> folders;  // the DOS names of folders, with one on the host
+  for (size_t f = 0; f < found.size(); ++f) {
+    if (std::optional<std::string> name = DosName(target, found[f], *page, reasons[f])) {
+      names[f] = std::move(*name);
+      AddFolders(names[f], target.size(), folder, found[f], folders);
+    }
+  }
+  std::set<std::string> taken;
+  for (size_t f = 0; f < found.size(); ++f) {
+    if (!reasons[f].empty()) continue;
+    if (folders.contains(names[f]))
+      reasons[f] = names[f] + " is also the DOS name of the folder " + folders[names[f]];
+    else if (!taken.insert(names[f]).second)
+      reasons[f] = names[f] + " is taken by another file";
+  }
+  return reasons;
 }
 
 // The FILE records of one FILES line; false after an error (reported).
@@ -251,40 +276,27 @@ bool ExpandTree(const Script& script, const Instruction& files, std::vector<Inst
   }
   const TreeEntries tree = CollectFiles(host, source.pattern);
   const std::vector<Parts>& found = tree.files;
-  ReportUnreadable(tree, source.folder, files.source_at, d);
-  ReportSkipped(tree, source.folder, files.source_at, d);
-  ReportOutside(tree, source.folder, files.source_at, d);
+  std::vector<std::string> names;
+  ReportTreeEntries(tree, source.folder, files.source_at, d);
   if (found.empty() && tree.unreadable.empty()) {
     d.Error(files.source_at, "no file in '" + source.folder + "'" +
                                  (source.pattern.empty() ? "" : " matches " + source.pattern));
     return false;
   }
-  const std::optional<CodePage> page = CodePage::Open(files.code_page);
-  std::vector<std::string> reasons(found.size());
-  std::vector<std::optional<std::string>> names(found.size());
-  std::map<std::string, std::string> folders;  // the DOS names of folders, with one on the host
-  for (size_t f = 0; f < found.size(); ++f) {
-    names[f] = DosName(files.operand, found[f], *page, reasons[f]);
-    if (names[f]) AddFolders(*names[f], files.operand.size(), source.folder, found[f], folders);
-  }
+  const std::vector<std::string> reasons =
+      NameProblems(files.operand, source.folder, found, files.code_page, names);
   std::string offenders;
   int offender_count = 0;
-  std::set<std::string> taken;
   for (size_t f = 0; f < found.size(); ++f) {
-    std::string& reason = reasons[f];
-    if (names[f] && folders.contains(*names[f]))
-      reason = *names[f] + " is also the DOS name of the folder " + folders[*names[f]];
-    else if (names[f] && !taken.insert(*names[f]).second)
-      reason = *names[f] + " is taken by another file";
-    if (!reason.empty()) {
-      offenders += "\n  " + Joined(source.folder, found[f]) + ": " + reason;
+    if (!reasons[f].empty()) {
+      offenders += "\n  " + Joined(source.folder, found[f]) + ": " + reasons[f];
       ++offender_count;
       continue;
     }
     Instruction file = files;
     file.tree = false;
     file.generated = true;
-    file.operand = *names[f];
+    file.operand = names[f];
     file.source = Joined(source.folder, found[f]);
     out.push_back(std::move(file));
   }
