@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "installer_fixture.h"
@@ -156,6 +157,55 @@ TEST_P(OutputTest, RefusedBeforeAnythingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(Outputs, OutputTest, ::testing::ValuesIn(kOutputCases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// A source that gives fewer bytes than its size while the package is written (a sysfs file
+// says 4096 and holds a line): the message names the script's line, not the output.
+TEST_F(HostTest, ASourceCutShortIsTheScriptsError) {
+  const std::string source = "/sys/devices/system/cpu/online";
+  struct stat info {};
+  if (stat(source.c_str(), &info) != 0 ||
+      info.st_size <= static_cast<off_t>(ReadFileBytes(source).size()))
+    GTEST_SKIP() << source << " is not a file that reads shorter than its size here";
+  const std::string line = "FILE \"ONLINE.TXT\" FROM \"" + source + "\"";
+  WriteFileBytes(dir / "cut.vyn", line + "\n");
+  RunResult r = RunVynpack(dir.path, {"build", "cut.vyn", "-o", "OUT", "-q", "--package-only"});
+  EXPECT_EQ(r.err, "cut.vyn:1:24: error: cannot read '" + source + "': it became shorter\n 1 | " +
+                       line + "\n   |                        ^\n");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_FALSE(Exists(dir / "OUT"));
+}
+
+// A folder of a tree that cannot be listed: named, and the walk goes on past it (it used to
+// end there, and a tree with readable files was "no file in 't'"). Root lists every folder,
+// so as root vynpack runs as nobody.
+TEST_F(HostTest, AnUnreadableFolderOfATreeIsNamed) {
+  std::filesystem::create_directories(dir / "t/locked");
+  WriteFileBytes(dir / "t/locked/B.TXT", "b");
+  WriteFileBytes(dir / "t/Z.TXT", "z");
+  chmod((dir / "t/locked").c_str(), 0);
+  chmod(dir.path.c_str(), 0777);
+  RunOptions options;
+  options.cwd = dir.path;
+  options.args = {"pack", "t", "-o", "OUT", "-q"};
+  std::string program = VYNPACK_PATH;
+  if (geteuid() == 0) {
+    if (!Exists("/usr/bin/setpriv")) GTEST_SKIP() << "root, and no setpriv to run as nobody";
+    options.args.insert(options.args.begin(),
+                        {"--reuid=65534", "--regid=65534", "--clear-groups", VYNPACK_PATH});
+    program = "/usr/bin/setpriv";
+  }
+  RunResult r = RunProgram(program, options);
+  chmod((dir / "t/locked").c_str(), 0755);
+  const std::string where = "t (default script):7:15";
+  EXPECT_EQ(r.err, where +
+                       ": error: 1 folder of 't' cannot be read, and its files would be "
+                       "missing\n 7 | FILES \"\" FROM \"t/\"\n   |               ^\n" +
+                       where +
+                       ": note: make them readable, for example with chmod a+rx:\n"
+                       "  t/locked: Permission denied\n");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_FALSE(Exists(dir / "OUT"));
+}
+
 TEST_F(HostTest, ExtractNeverOverwritesThePackage) {
   PackageWriter p;
   p.File("PKG", kTime, kDate, {RawBlock("overwritten")}).Op(OP_END);
@@ -231,9 +281,12 @@ TEST_F(HostTest, ExtractRemovesAFileNotWrittenWhole) {
 
 // Target names of 256 to 259 characters are valid; their payloads get host names of at
 // most 255 bytes, distinct and the same on every run, and the script rebuilds the package.
+// The two targets differ only after their first 252 characters (28 folders deep).
 TEST_F(HostTest, DecompileShortensLongPayloadNames) {
-  const std::string first = std::string(250, 'A') + ".TXTXXXX";  // 258 characters
-  const std::string second = std::string(250, 'A') + ".TXTYYYY";
+  std::string folders;
+  for (int i = 0; i < 28; ++i) folders += "ABCDEFGH\\";
+  const std::string first = folders + "ONE.TXT";  // 259 characters
+  const std::string second = folders + "TWO.TXT";
   PackageWriter p;
   p.File(first, kTime, kDate, {RawBlock("one")});
   p.File(second, kTime, kDate, {RawBlock("two")}).Op(OP_END);

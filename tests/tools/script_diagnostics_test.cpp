@@ -1,6 +1,7 @@
 // Every script error and warning once, with its position, source line, caret and note: the
 // whole of standard error and the exit status of `vynpack build` on a script of a few lines.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -130,6 +131,16 @@ const DiagnosticCase kCases[] = {
         "installer ignores it",
         "PERFORM \"SHOW hello\""),
      0},
+    {"MisspeltVerbs", "PERFORM \"ECOH hi\"\nPERFORM \"dso COPY A B\"\n",
+     At(1, 9, "warning",
+        "command line starts with none of ECHO, CREATE, WRITE, CLOSE, DOS, INPUT; the "
+        "installer ignores it",
+        "PERFORM \"ECOH hi\"", "did you mean 'ECHO'?") +
+         At(2, 9, "warning",
+            "command line starts with none of ECHO, CREATE, WRITE, CLOSE, DOS, INPUT; the "
+            "installer ignores it",
+            "PERFORM \"dso COPY A B\"", "did you mean 'DOS'?"),
+     0},
     {"DosCommandTooLong", "PERFORM \"" + kLongDos + "\"\n",
      At(1, 9, "warning", "DOS command of 122 characters; DOS runs at most 121",
         "PERFORM \"" + kLongDos + "\""),
@@ -247,6 +258,163 @@ const DiagnosticCase kCases[] = {
     {"TreeOfDosNames", "SET_PATH \"\\APP\\\"\nMAKE_DIR\nFILES \"\" FROM \"tree/A*.TXT\"\n", "", 0},
 };
 
+// Targets that can never install, and a script whose every kind of message comes in one
+// build, in the order of its lines.
+const std::string kDeviceNote =
+    "rename it: DOS takes CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9 and CLOCK$ as devices "
+    "in any folder, with any extension and in any letter case";
+const std::string kDeviceError = ": the installer would write to the device instead of a file";
+const std::string kBelowNote =
+    "choose the drive and folder with SET_PATH or ASK_PATH, and write the target below them";
+const std::string kRenameNote =
+    "give one of them another name: DOS names ignore letter case and keep 8 characters, a dot "
+    "and 3 of each part";
+const std::string kFolderNote = "one DOS name cannot be a file and a folder: rename one of them";
+const std::string kReplaces = " on DOS, and the later replaces the earlier";
+const std::string kTreeNote =
+    "rename them, or take them one by one with FILE \"NAME.EXT\" FROM \"...\":";
+
+std::string FileLine(const std::string& target) {
+  return "FILE \"" + target + "\" FROM \"a.txt\"";
+}
+
+const DiagnosticCase kHostileTargets[] = {
+    // CON alone is the console; COM10 and LPT0 are no devices.
+    {"DeviceNames",
+     FileLine("CON") + "\n" + FileLine("aux") + "\n" + FileLine("SUB\\COM1.DAT") + "\n" +
+         FileLine("Con.Txt") + "\n" + FileLine("COM10") + "\n" + FileLine("clock$") + "\n" +
+         FileLine("LPT0") + "\n" + FileLine("lpt9.x") + "\n",
+     At(2, 6, "error", "target \"aux\" names the DOS device AUX" + kDeviceError, FileLine("aux"),
+        kDeviceNote) +
+         At(3, 6, "error", "target \"SUB\\COM1.DAT\" names the DOS device COM1" + kDeviceError,
+            FileLine("SUB\\COM1.DAT"), kDeviceNote) +
+         At(4, 6, "error", "target \"Con.Txt\" names the DOS device CON" + kDeviceError,
+            FileLine("Con.Txt"),
+            kDeviceNote + "; the target \"CON\" alone shows the file on the screen") +
+         At(6, 6, "error", "target \"clock$\" names the DOS device CLOCK$" + kDeviceError,
+            FileLine("clock$"), kDeviceNote) +
+         At(8, 6, "error", "target \"lpt9.x\" names the DOS device LPT9" + kDeviceError,
+            FileLine("lpt9.x"), kDeviceNote),
+     2},
+    {"OutsideTheDestination",
+     FileLine("C:\\AUTOEXEC.BAT") + "\n" + FileLine("\\ROOT.TXT") + "\n" +
+         FileLine("..\\..\\EVIL.TXT") + "\n" + FileLine("SUB\\..\\X.TXT") + "\n" + FileLine("\\") +
+         "\n",
+     At(1, 6, "error", "target \"C:\\AUTOEXEC.BAT\" has a drive: targets go below the destination",
+        FileLine("C:\\AUTOEXEC.BAT"), kBelowNote) +
+         At(2, 6, "error",
+            "target \"\\ROOT.TXT\" starts with a backslash: targets go below the destination",
+            FileLine("\\ROOT.TXT"), "write \"ROOT.TXT\"; " + kBelowNote) +
+         At(3, 6, "error",
+            "target \"..\\..\\EVIL.TXT\" has a '..' part: it would be written outside the "
+            "destination",
+            FileLine("..\\..\\EVIL.TXT"), kBelowNote) +
+         At(4, 6, "error",
+            "target \"SUB\\..\\X.TXT\" has a '..' part: it would be written outside the "
+            "destination",
+            FileLine("SUB\\..\\X.TXT"), kBelowNote) +
+         At(5, 6, "error",
+            "target \"\\\" starts with a backslash: targets go below the destination",
+            FileLine("\\"), kBelowNote),
+     2},
+    // DOS cuts LONGNAME1.TXT to LONGNAME.TXT; another destination holds its own names.
+    {"SameDosName",
+     FileLine("LONGNAME1.TXT") + "\n" + FileLine("LONGNAME2.TXT") + "\n" + FileLine("a.txt") +
+         "\n" + FileLine("A.TXT") + "\nSET_PATH \"\\OTHER\\\"\nMAKE_DIR\n" + FileLine("A.TXT") +
+         "\n",
+     At(1, 6, "warning", "target name \"LONGNAME1.TXT\" is not a DOS 8.3 name",
+        FileLine("LONGNAME1.TXT")) +
+         At(2, 6, "warning", "target name \"LONGNAME2.TXT\" is not a DOS 8.3 name",
+            FileLine("LONGNAME2.TXT")) +
+         At(2, 6, "error",
+            "target \"LONGNAME2.TXT\" is the same DOS name as target \"LONGNAME1.TXT\" of line "
+            "1: both are LONGNAME.TXT" +
+                kReplaces,
+            FileLine("LONGNAME2.TXT"), kRenameNote) +
+         At(4, 6, "error",
+            "target \"A.TXT\" is the same DOS name as target \"a.txt\" of line 3: both are "
+            "A.TXT" +
+                kReplaces,
+            FileLine("A.TXT"), kRenameNote),
+     2},
+    // A section the user may skip writes the same name again: an override, no clash. Once
+    // the section ends, the same name is one again.
+    {"SameNameInASkippableSection",
+     FileLine("DRIVER.SYS") + "\nASK_SKIP \"NOVGA\"\n" + FileLine("driver.sys") +
+         "\nLABEL \"NOVGA\"\n" + FileLine("DRIVER.SYS") + "\n",
+     At(5, 6, "error",
+        "target \"DRIVER.SYS\" is the same DOS name as target \"DRIVER.SYS\" of line 1: both "
+        "are DRIVER.SYS" +
+            kReplaces,
+        FileLine("DRIVER.SYS"), kRenameNote),
+     2},
+    {"FileAndFolderOfOneName",
+     FileLine("X") + "\n" + FileLine("x\\A.TXT") + "\n" + FileLine("D\\B.TXT") + "\n" +
+         FileLine("d") + "\n",
+     At(2, 6, "error",
+        "target \"x\\A.TXT\" needs a folder X, but target \"X\" of line 1 is a file of that DOS "
+        "name",
+        FileLine("x\\A.TXT"), kFolderNote) +
+         At(4, 6, "error",
+            "target \"d\" is a file, but target \"D\\B.TXT\" of line 3 makes D a folder",
+            FileLine("d"), kFolderNote),
+     2},
+    {"FileLineAgainstATree", FileLine("A.TXT") + "\nFILES \"\" FROM \"tree/A*.TXT\"\n",
+     At(2, 15, "error",
+        "'tree/A.TXT' (target A.TXT) is the same DOS name as target \"A.TXT\" of line 1: both "
+        "are A.TXT" +
+            kReplaces,
+        "FILES \"\" FROM \"tree/A*.TXT\"", kRenameNote),
+     2},
+    {"TreeTargetFolders",
+     "FILES \"PRN\\\" FROM \"tree/A*.TXT\"\nFILES \"..\\\" FROM \"tree/A*.TXT\"\n",
+     At(1, 7, "error", "target folder \"PRN\\\" names the DOS device PRN" + kDeviceError,
+        "FILES \"PRN\\\" FROM \"tree/A*.TXT\"", kDeviceNote) +
+         At(2, 7, "error",
+            "target folder \"..\\\" has a '..' part: it would be written outside the "
+            "destination",
+            "FILES \"..\\\" FROM \"tree/A*.TXT\"", kBelowNote),
+     2},
+    {"TreeOfDevicesAndAFileNamedAsAFolder", "FILES \"\" FROM \"hostile/\"\n",
+     At(1, 15, "error", "3 of 5 files cannot have a DOS name", "FILES \"\" FROM \"hostile/\"",
+        kTreeNote + "\n  hostile/SUB/nul.txt: SUB\\NUL.TXT names the DOS device NUL"
+                    "\n  hostile/X: X is also the DOS name of the folder hostile/x"
+                    "\n  hostile/aux: AUX names the DOS device AUX"),
+     2},
+    // Entries of a tree that are no files: named, left out, and the build goes on. A link
+    // to a file keeps its own name (SAME.TXT, not REAL\OK.TXT twice); one out of the tree
+    // is named.
+    {"TreeEntriesThatAreNoFiles", "FILES \"\" FROM \"odd/\"\n",
+     At(1, 15, "warning", "4 entries of 'odd' are no file and left out", "FILES \"\" FROM \"odd/\"",
+        "only regular files are installed:"
+        "\n  odd/DANGLE: a link to nothing"
+        "\n  odd/LINKDIR: a link to a folder, which is not followed"
+        "\n  odd/LOOP: a loop of links"
+        "\n  odd/pipe: a FIFO") +
+         At(1, 15, "warning",
+            "1 file of 'odd' is a link to a file out of it, installed with that file's bytes",
+            "FILES \"\" FROM \"odd/\"",
+            "check that these belong in the installer:\n  odd/OUTSIDE.TXT -> @DIR@/a.txt"),
+     0},
+    // Keyword errors, a missing source and folder, a warning and a refused target: one
+    // build says them all, line by line.
+    {"EveryMessageAtOnceInLineOrder",
+     "FILE \"LONGERNAME.TXT\" FROM \"nope.txt\"\nFLIE \"A.TXT\" FROM \"a.txt\"\n"
+     "FILES \"\" FROM \"nowhere/\"\n" +
+         FileLine("aux") + "\n",
+     At(1, 6, "warning", "target name \"LONGERNAME.TXT\" is not a DOS 8.3 name",
+        "FILE \"LONGERNAME.TXT\" FROM \"nope.txt\"") +
+         At(1, 28, "error", "source file 'nope.txt' not found",
+            "FILE \"LONGERNAME.TXT\" FROM \"nope.txt\"", "looked for @DIR@/nope.txt") +
+         At(2, 1, "error", "unknown keyword 'FLIE'", "FLIE \"A.TXT\" FROM \"a.txt\"",
+            "did you mean 'FILE'?") +
+         At(3, 15, "error", "source folder 'nowhere' not found", "FILES \"\" FROM \"nowhere/\"",
+            "looked for @DIR@/nowhere") +
+         At(4, 6, "error", "target \"aux\" names the DOS device AUX" + kDeviceError,
+            FileLine("aux"), kDeviceNote),
+     2},
+};
+
 void PrintTo(const DiagnosticCase& c, std::ostream* os) {
   *os << c.name;
 }
@@ -263,6 +431,18 @@ TEST_P(ScriptDiagnosticsTest, ReportsAtItsPosition) {
   for (const char* name : {"A.TXT", "Dup.txt", "DUP.TXT", "longfilename.txt",
                            "sub/\xE2\x82\xAC.txt", ".hidden", ".git/config"})
     WriteFileBytes(dir / "tree/" + name, "x");
+  std::filesystem::create_directories(dir / "hostile/SUB");
+  std::filesystem::create_directories(dir / "hostile/x");
+  for (const char* name : {"OK.TXT", "SUB/nul.txt", "X", "aux", "x/A.TXT"})
+    WriteFileBytes(dir / "hostile/" + name, "x");
+  std::filesystem::create_directories(dir / "odd/real");
+  WriteFileBytes(dir / "odd/real/OK.TXT", "x");
+  mkfifo((dir / "odd/pipe").c_str(), 0644);
+  std::filesystem::create_symlink("nowhere", dir / "odd/DANGLE");
+  std::filesystem::create_symlink("LOOP", dir / "odd/LOOP");
+  std::filesystem::create_symlink("real", dir / "odd/LINKDIR");
+  std::filesystem::create_symlink("real/OK.TXT", dir / "odd/SAME.TXT");
+  std::filesystem::create_symlink("../a.txt", dir / "odd/OUTSIDE.TXT");
   WriteFileBytes(dir / "foreign.exe", MzStub(0));
   std::vector<std::string> args = {"build", "s.vyn", "-o", "SETUP", "--quiet"};
   if (std::find(c.options.begin(), c.options.end(), "--stub") == c.options.end())
@@ -279,6 +459,30 @@ TEST_P(ScriptDiagnosticsTest, ReportsAtItsPosition) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ScriptDiagnosticsTest, ::testing::ValuesIn(kCases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(HostileTargets, ScriptDiagnosticsTest,
+                         ::testing::ValuesIn(kHostileTargets),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// pack over a tree with a device name, two names that differ in case only and a file named
+// as a folder: every one in one run, named by its path in the tree.
+TEST(PackDiagnosticsTest, EveryNameThatCannotInstallInOneRun) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "game/x");
+  for (const char* name : {"README.TXT", "SETUP.CFG", "Setup.cfg", "X", "aux", "x/A.TXT"})
+    WriteFileBytes(dir / "game/" + name, name);
+  RunResult r = RunVynpack(dir.path, {"pack", "game", "-o", "SETUP", "--quiet"});
+  const std::string where = "game (default script):7:15";
+  EXPECT_EQ(r.err, where +
+                       ": error: 3 of 6 files cannot have a DOS name\n"
+                       " 7 | FILES \"\" FROM \"game/\"\n"
+                       "   |               ^\n" +
+                       where + ": note: " + kTreeNote +
+                       "\n  game/Setup.cfg: SETUP.CFG is taken by another file"
+                       "\n  game/X: X is also the DOS name of the folder game/x"
+                       "\n  game/aux: AUX names the DOS device AUX\n");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_FALSE(Exists(dir / "SETUP"));
+}
 
 }  // namespace
 }  // namespace vyn::testing

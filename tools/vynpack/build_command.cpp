@@ -76,10 +76,13 @@ int RunBuild(const BuildCommand& command) {
     text = ScriptTextAsUtf8(bytes, command.encoding, script_messages);
     if (!text) return kExitUsage;
   }
+  // Every message of the script at once, in the order of its lines.
+  script_messages.Hold();
   Script script =
       ParseScriptText(*text, command.script_text.empty() ? command.script : "./", script_messages);
-  if (script_messages.errors() == 0) ExpandTrees(script, script_messages);
-  if (script_messages.errors() == 0) CheckScript(script, script_messages);
+  ExpandTrees(script, script_messages);
+  CheckScript(script, script_messages);
+  script_messages.Release();
   if (script_messages.errors() != 0) return kExitUsage;
   Stub stub;
   if (!command.package_only) {
@@ -92,7 +95,8 @@ int RunBuild(const BuildCommand& command) {
   BuildOptions options = command.options;
   options.progress = !command.quiet && isatty(STDERR_FILENO);
   Diagnostics output_messages(command.output);
-  return BuildPackage(script, options, stub, std::move(inputs), command.output, output_messages)
+  return BuildPackage(script, options, stub, std::move(inputs), command.output,
+                      {script_messages, output_messages})
              ? kExitOk
              : kExitUsage;
 }

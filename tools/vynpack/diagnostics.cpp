@@ -2,6 +2,7 @@
 // characters, and the caret line copies the tabs of the source line so that it lines up.
 #include "diagnostics.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vyn::pack {
@@ -42,10 +43,26 @@ void Diagnostics::SetSource(std::string_view text) {
   }
 }
 
-void Diagnostics::Emit(const std::string& where, const char* kind, const std::string& message) {
-  std::string line = where + ": " + kind + ": " + message + "\n";
-  fwrite(line.data(), 1, line.size(), stderr);
+void Diagnostics::Write(SourcePosition at, const std::string& text) {
+  if (holding_) {
+    held_.push_back({at, text});
+    return;
+  }
+  fwrite(text.data(), 1, text.size(), stderr);
   fflush(stderr);
+}
+
+void Diagnostics::Release() {
+  holding_ = false;
+  std::stable_sort(held_.begin(), held_.end(), [](const HeldMessage& a, const HeldMessage& b) {
+    return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.column < b.at.column;
+  });
+  for (const HeldMessage& message : held_) Write(message.at, message.text);
+  held_.clear();
+}
+
+void Diagnostics::Emit(const std::string& where, const char* kind, const std::string& message) {
+  Write({}, where + ": " + kind + ": " + message + "\n");
 }
 
 void Diagnostics::EmitAt(SourcePosition at, const char* kind, const std::string& message,
@@ -61,8 +78,7 @@ void Diagnostics::EmitAt(SourcePosition at, const char* kind, const std::string&
     text += " " + std::string(number.size(), ' ') + " | " + CaretLine(source, at.column) + "\n";
   }
   if (!note.empty()) text += where + ": note: " + note + "\n";
-  fwrite(text.data(), 1, text.size(), stderr);
-  fflush(stderr);
+  Write(at, text);
 }
 
 void Diagnostics::Error(SourcePosition at, const std::string& message, const std::string& note) {

@@ -5,7 +5,9 @@
 //   script.vyn:12:5: note: did you mean 'SET_PATH'?
 //   SETUP: warning: record 3 'A:\B.TXT' has a drive; not extracted
 // The source line and caret appear once the script's text is known (SetSource). Errors and
-// warnings are counted so that a command can pick its exit status.
+// warnings are counted so that a command can pick its exit status. Between Hold and Release
+// messages are kept and then written in the order of their lines, whichever check found
+// them first.
 #pragma once
 
 #include <string>
@@ -38,11 +40,21 @@ class Diagnostics {
   void Error(const std::string& message);
   void Warning(const std::string& message);
 
+  // Keeps the messages that follow until Release, which writes them sorted by line and
+  // column (messages about the whole file first), each kept in the order it came.
+  void Hold() { holding_ = true; }
+  void Release();
+
   int errors() const { return errors_; }
   int warnings() const { return warnings_; }
   const std::string& file() const { return file_; }
 
  private:
+  struct HeldMessage {
+    SourcePosition at;
+    std::string text;
+  };
+  void Write(SourcePosition at, const std::string& text);
   void Emit(const std::string& where, const char* kind, const std::string& message);
   void EmitAt(SourcePosition at, const char* kind, const std::string& message,
               const std::string& note);
@@ -51,6 +63,8 @@ class Diagnostics {
   std::vector<std::string> lines_;
   int errors_ = 0;
   int warnings_ = 0;
+  bool holding_ = false;
+  std::vector<HeldMessage> held_;
 };
 
 }  // namespace vyn::pack

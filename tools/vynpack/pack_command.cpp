@@ -10,8 +10,6 @@
 namespace vyn::pack {
 namespace {
 
-constexpr size_t kDosBaseName = 8;
-
 // C:\ and the folder's own name cut to a DOS name, or C:\APP\ when nothing of it fits.
 std::string DefaultDestination(const std::string& folder) {
   std::string path = folder;

@@ -154,10 +154,11 @@ std::optional<std::vector<uint8_t>> SealFor(uint64_t length, uint32_t crc, std::
 }
 
 bool BuildPackage(const Script& script, const BuildOptions& options, const Stub& stub,
-                  BuildInputs inputs, const std::string& output, Diagnostics& d) {
+                  BuildInputs inputs, const std::string& output, BuildMessages messages) {
+  Diagnostics& d = messages.output;
   std::vector<SourceFile> files;
   std::vector<DosDateTime> stamps;
-  if (!MeasureSources(script, options, files, stamps, inputs, d)) return false;
+  if (!MeasureSources(script, options, files, stamps, inputs, messages.script)) return false;
   if (std::optional<std::string> problem = OutputProblem(output, inputs.identities, inputs.names)) {
     d.Error(*problem);
     return false;
@@ -175,13 +176,14 @@ bool BuildPackage(const Script& script, const BuildOptions& options, const Stub&
   BlockPipeline pipeline(files, options.jobs, options.level);
   StreamWriter out(file);
   out.Stub(stub.image, stub.seal_offset);
-  bool ok = WriteStream(script, pipeline, files, stamps, out, progress, counts, d);
+  bool ok = WriteStream(script, pipeline, files, stamps, out, progress, counts, messages.script);
   if (ok) Seal(stub, out, d);
   ok = fclose(file) == 0 && ok && !out.failed();
   if (ok) ok = chmod(temporary.c_str(), stub.image.empty() ? kPackageMode : kInstallerMode) == 0;
   if (ok) ok = rename(temporary.c_str(), output.c_str()) == 0;
   if (!ok) {
-    if (d.errors() == 0) d.Error("cannot write '" + output + "': " + strerror(errno));
+    if (d.errors() + messages.script.errors() == 0)
+      d.Error("cannot write '" + output + "': " + strerror(errno));
     unlink(temporary.c_str());
     return false;
   }

@@ -31,11 +31,18 @@ struct BuildInputs {
   std::vector<std::string> names;
 };
 
+// Where a build's messages go: a source that cannot be read is the script's (at its FROM),
+// what goes wrong with the output is the output's.
+struct BuildMessages {
+  Diagnostics& script;
+  Diagnostics& output;
+};
+
 // Writes `stub`'s image (empty for a bare package) and the package to `output`, through a
 // temporary file renamed at the end; nothing is written when the output is one of the
-// inputs or a source. False after an error, reported to `diagnostics`.
+// inputs or a source. False after an error, reported to `messages`.
 bool BuildPackage(const Script& script, const BuildOptions& options, const Stub& stub,
-                  BuildInputs inputs, const std::string& output, Diagnostics& diagnostics);
+                  BuildInputs inputs, const std::string& output, BuildMessages messages);
 
 // The 16 bytes that seal a stub's record for an installer of `length` bytes, or empty (with
 // `why` set) when an installer that long cannot be sealed.

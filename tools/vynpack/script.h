@@ -14,6 +14,10 @@
 
 namespace vyn::pack {
 
+// A DOS name: at most 8 characters, then a dot and at most 3.
+inline constexpr size_t kDosBaseName = 8;
+inline constexpr size_t kDosExtension = 3;
+
 struct Instruction {
   uint16_t opcode = 0;
   SourcePosition at;          // the keyword
@@ -32,9 +36,10 @@ struct Instruction {
 };
 
 struct Script {
-  std::string path;    // as named on the command line, for messages
-  std::string folder;  // sources are relative to it
-  int code_page = 0;   // the last CODEPAGE line, 0 when there was none
+  std::string path;      // as named on the command line, for messages
+  std::string folder;    // sources are relative to it
+  int code_page = 0;     // the last CODEPAGE line, 0 when there was none
+  bool complete = true;  // false when a line could not be parsed (and is missing here)
   std::vector<Instruction> instructions;
 };
 
@@ -71,6 +76,27 @@ std::string NameInOtherCase(const std::string& path);
 
 // Every part between backslashes is a DOS 8.3 name.
 bool IsDosPath(const std::string& name);
+
+// What makes a target impossible to install wherever it stands (target_checks.cpp): a
+// drive, a leading backslash, a '..' part, a part that names a DOS device. `what` starts
+// the message ("target", "target folder"). Empty for a target that can be installed.
+struct TargetProblem {
+  std::string message;
+  std::string note;
+};
+std::optional<TargetProblem> FindTargetProblem(const std::string& target, const std::string& what);
+
+// The DOS device a part of `target` names (AUX for "SUB\aux.txt"), or empty.
+std::string DeviceIn(const std::string& target);
+
+// The name DOS gives `target`: letters upper-cased, and each part cut to 8 characters, a
+// dot and 3, as DOS cuts a longer name it is given ("LONGNAME1.TEXT" is LONGNAME.TEX).
+std::string DosForm(const std::string& target);
+
+// The targets of the FILE records (part of CheckScript): the problems above, names that
+// are not DOS 8.3 names, and two targets of one destination that are the same DOS name or
+// a file and a folder of the same DOS name.
+void CheckTargets(const Script& script, Diagnostics& diagnostics);
 
 // The destination and its paths (destination_checks.cpp); part of CheckScript.
 void CheckDestinations(const Script& script, Diagnostics& diagnostics);

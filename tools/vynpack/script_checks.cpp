@@ -1,5 +1,5 @@
 // Checks that need the whole script or the file system: every ASK_SKIP finds its label
-// further on, every label is named, target names are DOS 8.3 names, command lines start
+// further on, every label is named, targets can be installed, command lines start
 // with a verb the installer knows, DOS commands fit DOS's command tail, nothing follows
 // END, and every source is a readable file.
 #include <sys/stat.h>
@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "did_you_mean.h"
 #include "platform/ascii_case.h"
 #include "platform/run_command.h"
 #include "script.h"
@@ -17,9 +18,6 @@ namespace vyn::pack {
 namespace {
 
 using namespace script;
-
-constexpr size_t kDosBaseName = 8;
-constexpr size_t kDosExtension = 3;
 
 // Whole names with A-Z folded, as the installer compares labels and CON.
 bool EqualFolded(const std::string& a, const std::string& b) {
@@ -42,7 +40,9 @@ bool IsShortName(const std::string& part) {
   return true;
 }
 
+// A line that could not be parsed may be the label or the ASK_SKIP: no check then.
 void CheckLabels(const Script& s, Diagnostics& d) {
+  if (!s.complete) return;
   const auto& list = s.instructions;
   for (size_t i = 0; i < list.size(); ++i) {
     const Instruction& in = list[i];
@@ -63,6 +63,19 @@ void CheckLabels(const Script& s, Diagnostics& d) {
   }
 }
 
+// "did you mean" for a command line's first word that is a misspelt verb.
+std::string VerbLike(const std::string& line) {
+  std::string word = line.substr(0, line.find(' '));
+  platform::UpperCaseAscii(word);
+  std::vector<std::string> verbs;
+  for (const CommandVerb& verb : kCommandVerbs) {
+    std::string text = verb.text;
+    if (text.ends_with(' ')) text.pop_back();
+    if (text != word) verbs.push_back(text);  // "ECHO" alone is no misspelling
+  }
+  return DidYouMean(word, verbs);
+}
+
 void CheckCommandLine(const Instruction& in, Diagnostics& d) {
   const std::string& line = in.operand;
   const bool known = line.starts_with('%')  // a variable may expand to a verb
@@ -70,7 +83,8 @@ void CheckCommandLine(const Instruction& in, Diagnostics& d) {
   if (!known) {
     d.Warning(in.operand_at,
               "command line starts with none of ECHO, CREATE, WRITE, CLOSE, DOS, INPUT; the "
-              "installer ignores it");
+              "installer ignores it",
+              VerbLike(line));
   }
   const size_t tail = line.size() - kCommandVerbs[kVerbDos].compared;
   if (FindVerb(line.c_str()) == kVerbDos && tail > platform::kMaxCommandLength) {
@@ -121,6 +135,7 @@ bool IsDosPath(const std::string& name) {
 void CheckScript(const Script& s, Diagnostics& d) {
   CheckLabels(s, d);
   CheckDestinations(s, d);
+  CheckTargets(s, d);
   bool seen_end = false;
   bool warned_after_end = false;  // once is enough
   for (const Instruction& in : s.instructions) {
@@ -130,11 +145,7 @@ void CheckScript(const Script& s, Diagnostics& d) {
     }
     if (in.opcode == OP_END) seen_end = true;
     if (in.opcode == OP_PERFORM) CheckCommandLine(in, d);
-    if (in.opcode != OP_FILE) continue;
-    CheckSource(s, in, d);
-    if (!in.generated && !EqualFolded(in.operand, "CON") && !IsDosPath(in.operand)) {
-      d.Warning(in.operand_at, "target name \"" + in.operand + "\" is not a DOS 8.3 name");
-    }
+    if (in.opcode == OP_FILE) CheckSource(s, in, d);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "code_page_text.h"
 #include "codec/block_encoder.h"
+#include "did_you_mean.h"
 #include "extract/file_record_layout.h"
 #include "script.h"
 #include "script/opcodes.h"
@@ -89,37 +90,6 @@ struct LineParser {
     return false;
   }
 };
-
-// Edits (insert, delete, replace, swap two neighbours) that turn `a` into `b`.
-size_t EditDistance(const std::string& a, const std::string& b) {
-  std::vector<std::vector<size_t>> cost(a.size() + 1, std::vector<size_t>(b.size() + 1));
-  for (size_t i = 0; i <= a.size(); ++i) cost[i][0] = i;
-  for (size_t j = 0; j <= b.size(); ++j) cost[0][j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t replace = cost[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-      cost[i][j] = std::min({cost[i - 1][j] + 1, cost[i][j - 1] + 1, replace});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-        cost[i][j] = std::min(cost[i][j], cost[i - 2][j - 2] + 1);
-    }
-  }
-  return cost[a.size()][b.size()];
-}
-
-// "did you mean 'X'?" for the candidate nearest to `word` by edit distance, when it is close
-// enough to be a typo; empty otherwise.
-std::string DidYouMean(const std::string& word, const std::vector<std::string>& candidates) {
-  std::string best;
-  size_t best_distance = std::max<size_t>(2, word.size() / 3) + 1;
-  for (const std::string& candidate : candidates) {
-    const size_t distance = EditDistance(word, candidate);
-    if (distance < best_distance) {
-      best = candidate;
-      best_distance = distance;
-    }
-  }
-  return best.empty() ? "" : "did you mean '" + best + "'?";
-}
 
 std::vector<std::string> Keywords() {
   std::vector<std::string> keywords = {"CODEPAGE", "FILES"};
@@ -319,7 +289,9 @@ Script ParseScriptText(const std::string& text, const std::string& path, Diagnos
     const size_t end = std::min(rest.find('\n'), rest.size());
     std::string_view line = rest.substr(0, end);
     if (line.ends_with('\r')) line.remove_suffix(1);
+    const int errors_before = d.errors();
     ParseLine(line, number, script, page, d);
+    if (d.errors() != errors_before) script.complete = false;
     rest.remove_prefix(std::min(end + 1, rest.size()));
   }
   return script;
@@ -329,12 +301,12 @@ Script ParseScriptFile(const std::string& path, Diagnostics& d, const std::strin
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     d.Error("cannot read the script");
-    return Script{path, ".", 0, {}};
+    return Script{path, ".", 0, true, {}};
   }
   std::ostringstream bytes;
   bytes << in.rdbuf();
   const std::optional<std::string> text = ScriptTextAsUtf8(bytes.str(), encoding, d);
-  if (!text) return Script{path, ".", 0, {}};
+  if (!text) return Script{path, ".", 0, true, {}};
   return ParseScriptText(*text, path, d);
 }
 
