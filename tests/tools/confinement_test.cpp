@@ -180,6 +180,7 @@ TEST_F(PlantedLinkTest, WithoutOpenat2TheRunIsTheSame) {
   Plant("out", kExtractLinks[0]);
   RunOptions options;
   options.cwd = dir.path;
+  options.env = {"ASAN_OPTIONS=detect_leaks=0"};  // LeakSanitizer cannot run under ptrace
   options.args = {"-f",         "-o",      "/dev/null", "-e", "inject=openat2:error=ENOSYS",
                   VYNPACK_PATH, "extract", "PKG",       "-d", "out"};
   RunResult r = RunProgram("/usr/bin/strace", options);
