@@ -19,9 +19,7 @@ void MakeTargetFolders(const char* path) {
   char folder[kTargetPathSize + sizeof "NUL"];
   if (folder_end >= kTargetPathSize) return;  // not a target any platform could create
   memcpy(folder, path, folder_end);
-  memcpy(folder + folder_end, "NUL", sizeof "NUL");
-  if (platform::PathExists(folder)) return;
-  folder[folder_end] = '\0';
+  if (platform::FolderExists(folder, folder_end)) return;
   platform::MakeEveryFolderOf(folder);
 }
 

@@ -1,5 +1,8 @@
-// MakeEveryFolderOf: one make-directory call for each separator of the path.
+// MakeEveryFolderOf: one make-directory call for each separator of the path; FolderExists:
+// the test of FOLDER\NUL.
 #include "platform/path_folders.h"
+
+#include <cstring>
 
 #include "platform/files.h"
 
@@ -13,6 +16,13 @@ void MakeEveryFolderOf(char* path) {
     MakeDirectory(path);
     *at = separator;
   }
+}
+
+bool FolderExists(char* path, size_t length) {
+  memcpy(path + length, "NUL", sizeof "NUL");
+  const bool exists = PathExists(path);
+  path[length] = '\0';
+  return exists;
 }
 
 }  // namespace vyn::platform

@@ -2,6 +2,8 @@
 // them; every folder that a separator closes can be made, from the top down.
 #pragma once
 
+#include <cstddef>
+
 namespace vyn::platform {
 
 inline constexpr bool IsPathSeparator(char c) {
@@ -14,5 +16,10 @@ inline constexpr bool IsPathSeparator(char c) {
 // a folder that exists) fail without effect; text behind the last separator is never
 // made. The path is cut at each separator in turn and restored.
 void MakeEveryFolderOf(char* path);
+
+// The folder named by the first `length` characters of `path`, which end with a separator,
+// exists: FOLDER\NUL does exactly then. "NUL" is written behind them for the test, so the
+// buffer needs room for it; the path is cut at `length` afterwards.
+bool FolderExists(char* path, size_t length);
 
 }  // namespace vyn::platform

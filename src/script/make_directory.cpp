@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "platform/files.h"
 #include "platform/path_folders.h"
 #include "script/variables.h"
 #include "startup/messages.h"
@@ -16,13 +15,6 @@ namespace {
 
 // The path and the device name appended for the test share a 260-byte buffer.
 constexpr size_t kDestinationLimit = 256;
-
-bool DirectoryExists(char* path, size_t length) {
-  memcpy(path + length, "NUL", sizeof "NUL");
-  const bool exists = platform::PathExists(path);
-  path[length] = '\0';
-  return exists;
-}
 
 }  // namespace
 
@@ -40,9 +32,9 @@ void MakeDestinationDirectory() {
   }
   memcpy(path, drive, drive_length);
   memcpy(path + drive_length, directory, length - drive_length + 1);
-  if (DirectoryExists(path, length)) return;
+  if (platform::FolderExists(path, length)) return;
   platform::MakeEveryFolderOf(path);
-  if (DirectoryExists(path, length)) return;
+  if (platform::FolderExists(path, length)) return;
   startup::FatalMessage(text::kCouldNotCreateDirectory, path);
 }
 
