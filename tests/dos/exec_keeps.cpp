@@ -5,7 +5,8 @@
 
 #include "platform/dos_runtime/int21.h"
 
-extern "C" uint32_t ExecAndCompare(const char* program, const vyn::dos::ExecBlock* block);
+extern "C" __attribute__((regparm(0))) uint32_t ExecAndCompare(const char* program,
+                                                               const vyn::dos::ExecBlock* block);
 
 namespace dos = vyn::dos;
 

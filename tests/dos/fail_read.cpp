@@ -7,7 +7,7 @@
 #include "resident.h"
 
 extern "C" char __image_paragraphs[];  // linker symbol: paragraphs from the load segment
-extern "C" void InstallReadFault(uint32_t offset, uint32_t empty);
+extern "C" __attribute__((regparm(0))) void InstallReadFault(uint32_t offset, uint32_t empty);
 
 namespace {
 

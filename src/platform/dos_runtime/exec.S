@@ -7,8 +7,9 @@
   .code16
   .section .text.__dos_exec, "ax", @progbits
   .globl __dos_exec
-// uint32_t __dos_exec(const char* program, const ExecBlock* block): AX of the call in the
-// low word, bit 16 set when DOS returned carry (AX is then the error).
+// uint32_t __dos_exec(const char* program, const ExecBlock* block), arguments on the stack
+// (declared regparm(0)): AX of the call in the low word, bit 16 set when DOS returned carry
+// (AX is then the error).
 __dos_exec:
   pushl %ebp
   pushl %ebx

@@ -7,7 +7,8 @@
 extern "C" {
 extern uint16_t __psp_segment;  // stored by crt0
 // exec.S: AX=4B00h keeping every register and segment; AX, and bit 16 the carry.
-uint32_t __dos_exec(const char* program, const vyn::dos::ExecBlock* block);
+__attribute__((regparm(0))) uint32_t __dos_exec(const char* program,
+                                                const vyn::dos::ExecBlock* block);
 }
 
 namespace vyn::dos {
