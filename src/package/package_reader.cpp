@@ -56,7 +56,8 @@ uint16_t ReadInto(Pointer out, uint16_t count) {
     }
     size_t take = p.filled - p.position;
     if (take > count - done) take = count - done;
-    for (size_t i = 0; i < take; ++i) out[done + i] = g_buffer[p.position + i];
+    const uint8_t* from = g_buffer + p.position;  // read once: a store to `out` may alias p
+    for (size_t i = 0; i < take; ++i) out[done + i] = from[i];
     p.position += take;
     done += take;
   }

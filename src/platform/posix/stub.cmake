@@ -19,3 +19,8 @@ add_custom_command(OUTPUT seal_entry_alone
   DEPENDS vyn_seal_entry $<TARGET_OBJECTS:vyn_seal_entry>
   COMMENT "The seal checker links alone: it calls nothing outside itself")
 add_custom_target(vyn_stub ALL DEPENDS vynsetup seal_entry_alone)
+# Every layer but the codec built for the least size (-Oz): they run once a file or once a
+# block; the decoders, the checksum and the models (vyn_codec) keep the build type's -Os.
+foreach(target vyn_platform vyn_startup vyn_variables vyn_extract vyn_script vynsetup)
+  target_compile_options(${target} PRIVATE -Oz)
+endforeach()
