@@ -3,6 +3,7 @@
 // taken as up to three FrequencyModel records of 16-bit words, so it must be aligned for
 // 16-bit words (any allocator's memory is).
 #include "codec/block_format.h"
+#include "codec/decode/lzma_decoder.h"
 #include "codec/method_decoders.h"
 
 namespace vyn::codec {
@@ -16,12 +17,16 @@ enum Method : unsigned { kPlain = 0, kRankList = 1, kModelled = 2, kModelledLite
 }  // namespace
 
 int BlockDecoder(uint8_t* output, uint16_t capacity, InputBytes input, uint16_t input_length,
-                 void* work_area, uint16_t work_size) {
+                 void* work_area, uint16_t work_size, uint16_t expanded_length) {
   // With no input there is no first byte to take the method code from.
   if (input_length == 0) return DECODE_CORRUPT;
+  if (input[0] == kLzmaMethodByte) {
+    return DecodeLzmaBlock(output, capacity, expanded_length, input, input_length, work_area,
+                           work_size);
+  }
   const unsigned method_code = input[0] & kMethodCodeMask;
   if (method_code < kFirstMethodCode) return DECODE_UNKNOWN_METHOD;
-  if (work_size < kWorkAreaSize) return DECODE_WORK_TOO_SMALL;
+  if (work_size < kClassicWorkAreaSize) return DECODE_WORK_TOO_SMALL;
   if (input_length > kMaxInputLength) return DECODE_INPUT_TOO_LONG;
   BitReader reader = MakeBitReader(input, input_length);
   auto* models = static_cast<FrequencyModel*>(work_area);
@@ -33,6 +38,15 @@ int BlockDecoder(uint8_t* output, uint16_t capacity, InputBytes input, uint16_t 
     default:
       return DecodeModelled(output, capacity, reader, models, method_code - kFirstMethodCode);
   }
+}
+
+}  // namespace vyn::codec
+
+namespace vyn::codec {
+
+int BlockDecoder(uint8_t* output, uint16_t capacity, InputBytes input, uint16_t input_length,
+                 void* work_area, uint16_t work_size) {
+  return BlockDecoder(output, capacity, input, input_length, work_area, work_size, capacity);
 }
 
 }  // namespace vyn::codec

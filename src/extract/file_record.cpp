@@ -77,9 +77,9 @@ void ExpandBlock(platform::BlockSlot& slot, void* work_area) {
   } else if (slot.stored_length == slot.expanded_length) {
     slot.result = slot.expanded_length;
   } else {
-    slot.result =
-        codec::BlockDecoder(slot.output, kOutputBufferSize, slot.input, slot.stored_length,
-                            work_area, static_cast<uint16_t>(codec::kWorkAreaSize));
+    slot.result = codec::BlockDecoder(
+        slot.output, kOutputBufferSize, slot.input, slot.stored_length, work_area,
+        static_cast<uint16_t>(kSuppliedWorkArea), slot.expanded_length);
   }
 }
 
@@ -100,7 +100,7 @@ void CommitBlock(platform::BlockSlot& slot) {
 
 constexpr platform::BlockStages kStages = {ReadBlock,         ExpandBlock,
                                            CommitBlock,       codec::kInputBufferSize,
-                                           kOutputBufferSize, codec::kWorkAreaSize};
+                                           kOutputBufferSize, kSuppliedWorkArea};
 
 }  // namespace
 

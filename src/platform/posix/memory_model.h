@@ -9,6 +9,10 @@ namespace vyn {
 using InputBuffer = uint8_t*;       // where a block's stored bytes are read to
 using InputBytes = const uint8_t*;  // what the checksum and the decoder read
 
+// The work area file extraction supplies to each worker: what every method needs, LZMA's
+// probabilities at lc + lp = 3 the most (codec::kWorkAreaSize).
+inline constexpr unsigned kSuppliedWorkArea = 15980;
+
 // The package reader's forward buffer.
 inline constexpr unsigned kPackageReadBufferSize = 64 * 1024;
 
