@@ -5,6 +5,8 @@
 
 #include <lzma.h>
 
+#include <array>
+
 #include "codec/decode/lzma_decoder.h"
 
 namespace vyn::codec {
@@ -12,15 +14,25 @@ namespace {
 
 inline constexpr uint32_t kDictionarySize = 64 * 1024;
 
-// The trials by level: the default keeps the two sets that win most blocks, max tries all.
-// lc/lp/pb: {3,0,2} text and mixed data, {0,0,0} and {1,0,0} binary, {0,2,2} 32-bit words.
-constexpr LzmaTrial kFastTrials[] = {{{3, 0, 2}, 6}};
-constexpr LzmaTrial kDefaultTrials[] = {{{3, 0, 2}, 6}, {{0, 0, 0}, 6}};
-constexpr LzmaTrial kMaxTrials[] = {
-    {{3, 0, 2}, 9 | kLzmaPresetExtreme}, {{3, 0, 0}, 9 | kLzmaPresetExtreme},
-    {{0, 0, 0}, 9 | kLzmaPresetExtreme}, {{1, 0, 0}, 9 | kLzmaPresetExtreme},
-    {{0, 2, 2}, 9 | kLzmaPresetExtreme}, {{2, 0, 0}, 9 | kLzmaPresetExtreme},
-};
+// The trials by level, measured on the Silesia five in 32 KB blocks (zip -9: 17.3 MB):
+//   fast     lc/lp/pb 3/0/0 at preset 1                 16,881,946 bytes
+//   default  3/0/0 at preset 6 (the best single set)    15,282,576 bytes, 1 trial
+//   max      six sets at presets 4, 6 and 6e per block  15,196,006 bytes, 18 trials
+// The six sets alone at preset 6 give 15,234,477 (6 trials). Presets 7-9 equal 6 here: they
+// differ only in the dictionary, which the block caps. 3/0/0 and 3/0/2 suit text, 0/0/0 and
+// 1/0/0 binaries, 0/2/2 32-bit words (x-ray, mr), 2/0/0 text with mixed bytes.
+constexpr LzmaProperties kSixSets[] = {{3, 0, 2}, {3, 0, 0}, {0, 0, 0},
+                                       {1, 0, 0}, {0, 2, 2}, {2, 0, 0}};
+constexpr LzmaTrial kFastTrials[] = {{{3, 0, 0}, 1}};
+constexpr LzmaTrial kDefaultTrials[] = {{{3, 0, 0}, 6}};
+constexpr auto kMaxTrials = [] {
+  std::array<LzmaTrial, 18> trials{};
+  const uint32_t presets[] = {6, 6 | kLzmaPresetExtreme, 4};
+  for (size_t p = 0; p < 3; ++p) {
+    for (size_t s = 0; s < 6; ++s) trials[p * 6 + s] = {kSixSets[s], presets[p]};
+  }
+  return trials;
+}();
 
 struct ThreadEncoder {
   lzma_stream stream = LZMA_STREAM_INIT;
