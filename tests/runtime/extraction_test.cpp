@@ -97,7 +97,9 @@ TEST_F(ExtractionTest, DecoderFaultsEndWithTheirMessages) {
   const std::string corrupt = "data being compressed is corrupt, or was not compressed with Vyn.";
   const Case cases[] = {
       {{0x00, 0x12}, "unknown or unsupported method"},
-      {{0x03, 0x12, 0x34}, "unknown or unsupported method"},
+      {{0x0B, 0x12, 0x34}, "unknown or unsupported method"},  // code 3 with bit 3 set
+      {{0x03, 0xE1, 0x00}, "unknown or unsupported method"},  // LZMA, pb 5
+      {{0x03, 0x12, 0x34}, corrupt.c_str()},                  // LZMA, cut in its first bytes
       {{0xFF, 0x67, 0x08, 0x2E, 0x08, 0x26, 0x02, 0x30, 0xF0}, corrupt.c_str()},  // cut end code
       {{0xFF, 0x0F}, corrupt.c_str()},  // a sound block that yields fewer bytes than stated
   };

@@ -5,8 +5,8 @@
 // end of the package, and a variable is set or the run ends saying why.
 #include <string>
 
+#include "installer/messages.h"
 #include "installer_fixture.h"
-#include "startup/messages.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
@@ -45,7 +45,7 @@ void AddMemoryCases(std::vector<WholeRunCase>& c) {
                .err = text::kOutOfMemory,
                .exit_code = 255,
                .files = {{"APP/OLD.TXT", "old bytes\r\n"}},
-               .dos_free_memory = 133000,
+               .dos_free_memory = 140000,
                .linux_data_limit = 300000});
 }
 

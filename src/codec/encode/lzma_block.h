@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "codec/block_encoder.h"
+#include "codec/encode/block_encoder.h"
 
 namespace vyn::codec {
 
