@@ -4,7 +4,7 @@ set(_vyn_src ${CMAKE_CURRENT_LIST_DIR})
 set(VYN_DECODER_SOURCES
   codec/checksum.cpp codec/bit_reader.cpp codec/frequency_model.cpp codec/frozen_table.cpp
   codec/suffix_sums.cpp codec/rank_list.cpp codec/decode_plain.cpp codec/decode_rank_list.cpp
-  codec/decode_modelled.cpp codec/block_decoder.cpp)
+  codec/decode_modelled.cpp codec/decode/deflate_decoder.cpp codec/block_decoder.cpp)
 set(VYN_STARTUP_SOURCES
   startup/package_reader.cpp startup/package_start.cpp startup/program_end.cpp startup/crc32.cpp)
 set(VYN_EXTRACT_SOURCES extract/file_record_layout.cpp extract/file_record.cpp

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "codec/bit_writer.h"
 #include "codec/block_encoder.h"
 #include "codec/block_format.h"
 #include "codec/checksum.h"
@@ -154,8 +153,7 @@ std::optional<int> RecordMethod(const WalkedItem& item) {
     if (b.cut || b.header.stored_length == b.header.expanded_length || b.header.stored_length == 0)
       continue;
     raw_only = false;
-    const int m = (b.stored[0] & ((1 << codec::kMethodCodeBits) - 1)) -
-                  static_cast<int>(codec::kMethodCodeBase);
+    const int m = codec::MethodOfBlock(b.stored[0]);
     if (method && *method != m) return codec::kMethodAuto;
     method = m;
   }
