@@ -1,9 +1,11 @@
-// The compressed block format shared by the four methods and its entry, BlockDecoder.
+// The compressed block format and its entry, BlockDecoder.
 //
-//   byte 0, bits 0-2   method code: 4, 5, 6, 7 select methods 0, 1, 2, 3; 0-3 are not decodable
-//   byte 0 = 0x03      the LZMA method instead (codec/decode/lzma_decoder.h)
+//   byte 0, bits 0-2   method code: 4, 5, 6, 7 select the classic methods 0, 1, 2, 3
+//   byte 0 = 0x03      the LZMA method: byte 1 its properties, from byte 2 a range-coded stream
 //   byte 0, bit 3 ...  the method's bit stream, least significant bit first in each byte,
 //                      a sequence of literals and matches closed by the method's end code
+//   byte 0 = 0x02      the deflate method: from byte 1 a raw deflate stream
+//   any other byte 0   not decodable (method codes 0-3 with any other bits)
 //
 // The decoder prints nothing and allocates nothing: buffers in, a result code out.
 #pragma once
@@ -19,6 +21,9 @@ inline constexpr uint32_t kInputBufferSize = 33068;     // largest stored length
 inline constexpr uint32_t kClassicWorkAreaSize = 7168;  // the entry's least work area
 inline constexpr uint32_t kWorkAreaSize = 15980;    // what every method needs: LZMA's probabilities
 inline constexpr uint32_t kMaxInputLength = 65000;  // longest input the entry accepts
+
+// Byte 0 of a block of a method that takes the whole byte for its code.
+inline constexpr uint8_t kDeflateMethodByte = 0x02;
 
 // Result codes. Zero or more is the number of bytes produced.
 inline constexpr int DECODE_CORRUPT = -1;

@@ -237,7 +237,8 @@ TEST_P(MzStubTest, PackageFollowsTheImage) {
   stub[5] = static_cast<char>(c.pages >> 8);
   WriteFileBytes(dir / "stub.exe", stub);
   ASSERT_EQ(Build("SETUP.EXE", {"--stub", "stub.exe"}).exit_code, 0);
-  ASSERT_EQ(Build("PACKAGE", {"--package-only"}).exit_code, 0);
+  // a foreign stub keeps the build to the classic methods
+  ASSERT_EQ(Build("PACKAGE", {"--package-only", "--methods", "classic"}).exit_code, 0);
   const std::string installer = ReadFileBytes(dir / "SETUP.EXE");
   const std::string package = ReadFileBytes(dir / "PACKAGE");
   ASSERT_EQ(installer.size(), c.image + package.size());

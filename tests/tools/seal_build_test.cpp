@@ -99,7 +99,16 @@ TEST_P(UnsealableStubTest, WarnsOrRefuses) {
     EXPECT_FALSE(Exists(dir / "SETUP"));
     return;
   }
-  EXPECT_EQ(ReadFileBytes(dir / "SETUP"), c.stub + Package());  // nothing sealed
+  // Nothing sealed; a foreign stub (its note says so) implies the classic methods.
+  std::string package = Package();
+  if (std::string(c.message).find("not a Vyn stub") != std::string::npos) {
+    ASSERT_EQ(RunVynpack(dir.path, {"build", "s.vyn", "-o", "PKGC", "-q", "--package-only",
+                                    "--methods", "classic"})
+                  .exit_code,
+              0);
+    package = ReadFileBytes(dir / "PKGC");
+  }
+  EXPECT_EQ(ReadFileBytes(dir / "SETUP"), c.stub + package);
   EXPECT_EQ(RunVynpack(dir.path, {"test", "SETUP"}).out, "A.TXT: ok\n");
 }
 
@@ -108,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnsealableCase{"DosProgram", MzStub(0),
                        "warning: a DOS executable, but it has no seal record; the installer "
-                       "cannot be sealed",
+                       "cannot be sealed\nstub: note: not a Vyn stub: the files are compressed "
+                       "with the classic methods 0 to 3 only, as with --methods classic, since a "
+                       "stub of another make decodes no others",
                        0},
         UnsealableCase{"TwoRecordsElf", ElfStub(2),
                        "warning: its seal marker occurs 2 times; the installer cannot be sealed",

@@ -154,8 +154,7 @@ std::optional<int> RecordMethod(const WalkedItem& item) {
     if (b.cut || b.header.stored_length == b.header.expanded_length || b.header.stored_length == 0)
       continue;
     raw_only = false;
-    const int m = (b.stored[0] & ((1 << codec::kMethodCodeBits) - 1)) -
-                  static_cast<int>(codec::kMethodCodeBase);
+    const int m = codec::MethodOfBlock(b.stored[0]);
     if (method && *method != m) return codec::kMethodAuto;
     method = m;
   }

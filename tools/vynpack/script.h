@@ -104,5 +104,9 @@ void CheckDestinations(const Script& script, Diagnostics& diagnostics);
 // The keyword of a method value, as METHOD writes it: raw, auto, 0 to 3.
 std::string MethodKeyword(int method);
 std::optional<int> ParseMethodKeyword(const std::string& word);
+// Every method keyword, "raw" first and "auto" last, and the same as the text
+// "raw, 0, 1, 2, 3, deflate or auto".
+std::vector<std::string> MethodKeywords();
+std::string MethodKeywordList();
 
 }  // namespace vyn::pack

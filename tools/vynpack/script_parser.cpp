@@ -130,11 +130,11 @@ bool ParseFileOptions(LineParser& p, Instruction& in) {
       in.stamp = stamp;
     } else if (Upper(*option) == "METHOD") {
       const SourcePosition value_at = p.Here();
-      const std::optional<std::string> value = p.Word("a method: raw, 0, 1, 2, 3 or auto");
+      const std::optional<std::string> value = p.Word("a method: " + MethodKeywordList());
       if (!value) return false;
       in.method = ParseMethodKeyword(*value);
       if (!in.method) {
-        p.d.Error(value_at, "unknown method '" + *value + "': expected raw, 0, 1, 2, 3 or auto");
+        p.d.Error(value_at, "unknown method '" + *value + "': expected " + MethodKeywordList());
         return false;
       }
     } else {
@@ -261,6 +261,7 @@ void ParseLine(std::string_view line, int number, Script& script, std::optional<
 std::string MethodKeyword(int method) {
   if (method == codec::kMethodRaw) return "raw";
   if (method == codec::kMethodAuto) return "auto";
+  if (const codec::ExtraMethod* extra = codec::FindExtraMethod(method)) return extra->keyword;
   return std::to_string(method);
 }
 
@@ -269,7 +270,26 @@ std::optional<int> ParseMethodKeyword(const std::string& word) {
   if (upper == "RAW") return codec::kMethodRaw;
   if (upper == "AUTO") return codec::kMethodAuto;
   if (word.size() == 1 && word[0] >= '0' && word[0] <= '3') return word[0] - '0';
+  for (const codec::ExtraMethod& extra : codec::ExtraMethods()) {
+    if (upper == Upper(extra.keyword)) return extra.method;
+  }
   return std::nullopt;
+}
+
+std::vector<std::string> MethodKeywords() {
+  std::vector<std::string> words = {"raw", "0", "1", "2", "3"};
+  for (const codec::ExtraMethod& extra : codec::ExtraMethods()) words.push_back(extra.keyword);
+  words.push_back("auto");
+  return words;
+}
+
+std::string MethodKeywordList() {
+  const std::vector<std::string> words = MethodKeywords();
+  std::string list;
+  for (size_t i = 0; i < words.size(); ++i) {
+    list += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+  }
+  return list;
 }
 
 Script ParseScriptText(const std::string& text, const std::string& path, Diagnostics& d) {

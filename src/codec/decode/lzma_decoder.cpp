@@ -35,7 +35,6 @@ inline constexpr unsigned kAdaptShift = 5;
 inline constexpr unsigned kStatesCount = 12;
 inline constexpr unsigned kFirstMatchState = 7;  // states after a match or a repeat
 inline constexpr unsigned kShortestMatch = 2;
-inline constexpr unsigned kStreamStart = 2;  // after the method byte and the properties
 
 // One call's state, reached through one pointer: the DOS build's code stays small.
 struct Lzma {
@@ -218,25 +217,22 @@ unsigned LzmaWorkAreaNeed(unsigned properties) {
                                     : 2 * (kLzmaBaseProbabilities + (kLzmaLiteralCoder << bits));
 }
 
-int DecodeLzmaBlock(uint8_t* output, uint16_t capacity, uint16_t expanded_length, InputBytes input,
-                    uint16_t input_length, void* work_area, uint16_t work_size) {
+int DecodeLzma(uint8_t* output, uint16_t capacity, InputBytes stream, uint16_t length,
+               void* work_area, uint16_t work_size, uint16_t expanded_length) {
   unsigned lc, lp, pb;
-  const unsigned bits = ContextBits(input_length > 1 ? input[1] : 0, lc, lp, pb);
+  const unsigned bits = ContextBits(length > 0 ? stream[0] : 0, lc, lp, pb);
   if (bits > kLzmaMaxContextBits) return DECODE_UNKNOWN_METHOD;
   const unsigned words = kLzmaBaseProbabilities + (kLzmaLiteralCoder << bits);
   if (work_size < 2 * words) return DECODE_WORK_TOO_SMALL;
-  if (input_length > kMaxInputLength) return DECODE_INPUT_TOO_LONG;
-  // Five initial bytes; the first is the encoder's carry byte, always 0.
-  if (expanded_length > capacity || input_length < kStreamStart + 5 || input[kStreamStart] != 0) {
-    return DECODE_CORRUPT;
-  }
+  // Five initial bytes after the properties; the first is the encoder's carry byte, always 0.
+  if (expanded_length > capacity || length < 6 || stream[1] != 0) return DECODE_CORRUPT;
   auto* p = static_cast<uint16_t*>(work_area);
   for (unsigned i = 0; i < words; ++i) p[i] = kHalfProbability;
   Lzma z{};
-  z.input = input, z.length = input_length, z.position = kStreamStart + 1;
+  z.input = stream, z.length = length, z.position = 2;
   z.p = p, z.out = output, z.lc = lc, z.lp_mask = (1u << lp) - 1, z.pb_mask = (1u << pb) - 1;
   // The other four initial bytes: the code, most significant first, in a range of 2^32 - 1.
-  for (int i = 0; i < 4; ++i) z.code = (z.code << 8) | input[z.position++];
+  for (int i = 0; i < 4; ++i) z.code = (z.code << 8) | stream[z.position++];
   z.range = 0xFFFFFFFFu;
   return DecodeItems(z, expanded_length);
 }

@@ -25,12 +25,12 @@ inline constexpr unsigned kLzmaMaxWorkArea =
 // The work area bytes a properties byte needs, or 0 when the decoder does not accept it.
 unsigned LzmaWorkAreaNeed(unsigned properties);
 
-// Expands an LZMA block (input[0] is 0x03) to `expanded_length` bytes, the entry's checks
-// first: properties (unknown method), work area (too small), input length (too long).
-// Returns expanded_length or a negative result code; corrupt when the expanded length
-// passes the capacity, the stream needs a byte past input_length, a distance reaches
-// before the block or a match passes its end.
-int DecodeLzmaBlock(uint8_t* output, uint16_t capacity, uint16_t expanded_length, InputBytes input,
-                    uint16_t input_length, void* work_area, uint16_t work_size);
+// Expands an LZMA block's stream (from byte 1: the properties, then the range-coded
+// stream) to `expanded_length` bytes; the entry has checked the input length. Checks the
+// properties (unknown method) and the work area they need (too small) first. Returns
+// expanded_length or DECODE_CORRUPT: the expanded length passes the capacity, the stream
+// needs a byte past `length`, a distance reaches before the block or a match passes its end.
+int DecodeLzma(uint8_t* output, uint16_t capacity, InputBytes stream, uint16_t length,
+               void* work_area, uint16_t work_size, uint16_t expanded_length);
 
 }  // namespace vyn::codec
