@@ -55,7 +55,7 @@ struct Lzma {
 };
 
 // Before each bit: a range below 2^24 takes the next input byte (0 past the end, noted).
-[[gnu::noinline]] void Normalize(Lzma& z) {
+void Normalize(Lzma& z) {
   if (z.range >= kTopValue) return;
   z.range <<= 8;
   z.code <<= 8;
@@ -67,7 +67,7 @@ struct Lzma {
 }
 
 // One bit of probability p[at] (of a 0, in 2048ths), which moves 1/32 of the way toward it.
-[[gnu::noinline]] unsigned DecodeBit(Lzma& z, unsigned at) {
+unsigned DecodeBit(Lzma& z, unsigned at) {
   Normalize(z);
   uint16_t& prob = z.p[at];
   const uint32_t bound = (z.range >> kProbabilityBits) * prob;
@@ -84,7 +84,7 @@ struct Lzma {
 
 // `bits` bits through a tree at p[at] whose node m has children 2m and 2m + 1: the value
 // read most significant bit first, or with `reverse` the bits read least significant first.
-[[gnu::noinline]] unsigned DecodeTree(Lzma& z, unsigned at, unsigned bits, bool reverse) {
+unsigned DecodeTree(Lzma& z, unsigned at, unsigned bits, bool reverse) {
   unsigned node = 1, reversed = 0;
   for (unsigned i = 0; i < bits; ++i) {
     const unsigned bit = DecodeBit(z, at + node);
@@ -95,7 +95,7 @@ struct Lzma {
 }
 
 // Bits of probability one half, most significant first: the range halves for each.
-[[gnu::noinline]] uint32_t DecodeDirectBits(Lzma& z, unsigned bits) {
+uint32_t DecodeDirectBits(Lzma& z, unsigned bits) {
   uint32_t value = 0;
   while (bits-- != 0) {
     Normalize(z);
@@ -108,7 +108,7 @@ struct Lzma {
 
 // A length less 2, 0 to 271: choice 0, 3 bits of low[pos_state] (0-7); choice 1 and choice 2
 // 0, 3 bits of mid[pos_state] (8-15); both 1, 8 bits of high (16-271).
-[[gnu::noinline]] unsigned DecodeLength(Lzma& z, unsigned coder, unsigned pos_state) {
+unsigned DecodeLength(Lzma& z, unsigned coder, unsigned pos_state) {
   unsigned at = coder + kLow + pos_state * 8, bits = 3, base = 0;
   if (DecodeBit(z, coder + kChoice)) {
     at += kMid - kLow, base = 8;
@@ -120,7 +120,7 @@ struct Lzma {
 // A distance less 1: a six-bit slot by length (2, 3, 4, 5 or more); slots 0-3 are the
 // distance; from slot 4 on, 2 or 3 then slot / 2 - 1 low bits, from a reverse tree of the
 // slot (4-13) or as direct bits and a four-bit reverse tree (14-63).
-[[gnu::noinline]] uint32_t DecodeDistance(Lzma& z, unsigned length) {
+uint32_t DecodeDistance(Lzma& z, unsigned length) {
   const unsigned slot = DecodeTree(z, kDistanceSlot + (length < 3 ? length : 3) * 64, 6, false);
   if (slot < 4) return slot;
   unsigned low_bits = (slot >> 1) - 1;

@@ -58,11 +58,12 @@ EncoderStateHandle MakeEncoderState();
 size_t EncoderStateBytes(const EncoderState& state);
 
 // Compresses `length` bytes (1 to 32768) with `method` (0 to 3, an extra method, or
-// kMethodAuto) into `out`, which is cleared first. With kMethodAuto the max level parses for
-// each of the four classic methods and keeps the smallest; the lower levels parse once and
-// keep the smallest of the four methods' writings of that parse; then each extra method that
-// `choice` allows is tried, and the smallest block of all wins. BlockDecoder with a capacity
-// of at least `length` expands the result back exactly. Always succeeds.
+// kMethodAuto) into `out`, which is cleared first. With kMethodAuto the smallest block of the
+// methods `choice` allows wins: the extra methods it allows, and the classic four at the max
+// level under Favor::kSize (or whenever classic_only), where the max level parses for each
+// of them and the lower levels parse once and write that parse with every method.
+// BlockDecoder with a capacity of at least `length` (and, for LZMA, the expanded length
+// `length`) expands the result back exactly. Always succeeds.
 void EncodeBlock(EncoderState& state, const uint8_t* data, size_t length, int method,
                  EncodeLevel level, std::vector<uint8_t>& out,
                  MethodChoice choice = kClassicMethods);
