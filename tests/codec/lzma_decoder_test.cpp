@@ -172,3 +172,42 @@ TEST(LzmaDecoder, EveryPropertySetRoundTripsThroughTheEncoder) {
 
 }  // namespace
 }  // namespace vyn::codec
+
+namespace vyn::codec {
+namespace {
+
+TEST(LzmaEncoder, TheDosStubsWorkAreaKeepsBlocksToWhatItHolds) {
+  struct Case {
+    LzmaProperties set, fitted;
+  };
+  const Case cases[] = {{{3, 0, 0}, {1, 0, 0}},
+                        {{3, 0, 2}, {1, 0, 2}},
+                        {{0, 2, 2}, {0, 1, 2}},
+                        {{1, 0, 0}, {1, 0, 0}},
+                        {{0, 0, 4}, {0, 0, 4}}};
+  for (const Case& c : cases) {
+    const LzmaTrial fitted = FitToWorkArea({c.set, 6}, kClassicWorkAreaSize);
+    EXPECT_EQ(LzmaPropertiesByte(fitted.properties), LzmaPropertiesByte(c.fitted));
+    EXPECT_EQ(LzmaPropertiesByte(FitToWorkArea({c.set, 6}, kWorkAreaSize).properties),
+              LzmaPropertiesByte(c.set));
+  }
+  // Every level's blocks for a DOS stub decode in its 7,168 bytes.
+  Bytes data;
+  for (unsigned i = 0; i < 9000; ++i)
+    data.push_back(static_cast<uint8_t>("Vyn DOS stub "[i % 13] + i / 900));
+  MethodChoice dos;
+  dos.work_area = static_cast<uint16_t>(kClassicWorkAreaSize);
+  EncoderStateHandle state = MakeEncoderState();
+  for (EncodeLevel level : {EncodeLevel::kFast, EncodeLevel::kDefault, EncodeLevel::kMax}) {
+    Bytes block, out;
+    EncodeBlock(*state, data.data(), data.size(), kMethodLzma, level, block, dos);
+    ASSERT_EQ(block[0], kLzmaMethodByte);
+    EXPECT_LE(LzmaWorkAreaNeed(block[1]), kClassicWorkAreaSize);
+    EXPECT_EQ(Decode(block, data.size(), &out, kClassicWorkAreaSize),
+              static_cast<int>(data.size()));
+    EXPECT_EQ(out, data);
+  }
+}
+
+}  // namespace
+}  // namespace vyn::codec

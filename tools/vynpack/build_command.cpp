@@ -4,6 +4,7 @@
 // for the folders of its targets.
 #include <unistd.h>
 
+#include "codec/block_format.h"
 #include "commands.h"
 #include "host_files.h"
 #include "script.h"
@@ -129,6 +130,9 @@ int RunBuild(const BuildCommand& command) {
   options.progress = !command.quiet && isatty(STDERR_FILENO);
   const bool foreign_stub = !command.package_only && stub.seal_records == 0;
   if (foreign_stub) options.choice.classic_only = true;
+  // The DOS stub supplies the classic work area (its data segment has no room for more):
+  // LZMA blocks for it keep to lc + lp <= 1.
+  if (!command.package_only && stub.mz) options.choice.work_area = codec::kClassicWorkAreaSize;
   if (!CheckClassicMethods(script, options, foreign_stub, script_messages)) return kExitUsage;
   Diagnostics output_messages(command.output);
   return BuildPackage(script, options, stub, std::move(inputs), command.output,

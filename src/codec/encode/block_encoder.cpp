@@ -162,7 +162,7 @@ void EncodeBlock(EncoderState& state, const uint8_t* data, size_t length, int me
                  EncodeLevel level, std::vector<uint8_t>& out, MethodChoice choice) {
   const auto size = static_cast<uint32_t>(std::min<size_t>(length, kBlockSize));
   if (const ExtraMethod* extra = FindExtraMethod(method)) {
-    extra->encode(data, size, level, out);
+    extra->encode(data, size, level, choice, out);
     return;
   }
   if (method != kMethodAuto) {
@@ -173,7 +173,7 @@ void EncodeBlock(EncoderState& state, const uint8_t* data, size_t length, int me
   if (AllowsClassic(choice, level)) EncodeClassic(state, data, size, level, out);
   for (const ExtraMethod& m : kExtraMethods) {
     if (!Allows(choice, m)) continue;
-    m.encode(data, size, level, state.candidate);
+    m.encode(data, size, level, choice, state.candidate);
     if (out.empty() || state.candidate.size() < out.size()) std::swap(state.candidate, out);
   }
 }

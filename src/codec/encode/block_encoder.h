@@ -14,11 +14,15 @@ namespace vyn::codec {
 
 enum class EncodeLevel { kFast, kDefault, kMax };
 
+inline constexpr uint16_t kLzmaMaxWork = 15980;  // the LZMA method's largest work area
+
 inline constexpr int kMethodAuto = -1;  // try the methods a MethodChoice allows, keep the smallest
 inline constexpr int kMethodRaw = -2;   // store raw
 inline constexpr int kMethodUnknown = -3;  // what MethodOfBlock says of an undecodable block
 inline constexpr int kMethodDeflate = 4;   // byte 0 is 0x02, then a raw deflate stream
 inline constexpr int kMethodLzma = 5;      // byte 0 is 0x03, the properties, an LZMA stream
+
+struct MethodChoice;
 
 // The methods beyond the classic four (0 to 3), one row each: its number, byte 0 of its
 // blocks, its keyword in --method and METHOD, its name in list -v, whether --favor speed
@@ -29,7 +33,8 @@ struct ExtraMethod {
   const char* keyword;
   const char* listing;
   bool fast_to_decode;
-  void (*encode)(const uint8_t* data, size_t length, EncodeLevel level, std::vector<uint8_t>& out);
+  void (*encode)(const uint8_t* data, size_t length, EncodeLevel level, const MethodChoice& choice,
+                 std::vector<uint8_t>& out);
 };
 std::span<const ExtraMethod> ExtraMethods();
 const ExtraMethod* FindExtraMethod(int method);
@@ -42,12 +47,15 @@ int MethodOfBlock(uint8_t first_byte);
 // fast (deflate) and raw; classic_only keeps methods 0 to 3, for a stub that predates the
 // others (and wins over kSpeed, which then has nothing left to keep).
 enum class Favor { kSize, kSpeed };
+// work_area: the bytes of work area the installer's stub supplies (15,980 on Linux, the
+// classic 7,168 on DOS); LZMA keeps to the properties whose probabilities fit it.
 struct MethodChoice {
   Favor favor = Favor::kSize;
   bool classic_only = false;
+  uint16_t work_area = kLzmaMaxWork;
 };
-inline constexpr MethodChoice kEveryMethod{Favor::kSize, false};
-inline constexpr MethodChoice kClassicMethods{Favor::kSize, true};
+inline constexpr MethodChoice kEveryMethod{Favor::kSize, false, kLzmaMaxWork};
+inline constexpr MethodChoice kClassicMethods{Favor::kSize, true, kLzmaMaxWork};
 
 // Per-thread scratch (hash chains, parse arrays, a second output buffer), about 1.5 MB,
 // reused across blocks. One state serves one thread at a time.

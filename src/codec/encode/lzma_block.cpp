@@ -13,6 +13,7 @@ namespace vyn::codec {
 namespace {
 
 inline constexpr uint32_t kDictionarySize = 64 * 1024;
+static_assert(kLzmaMaxWork == kLzmaMaxWorkArea, "the choice's default work area holds every set");
 
 // The trials by level, measured on the Silesia five in 32 KB blocks (zip -9: 17.3 MB):
 //   fast     lc/lp/pb 3/0/0 at preset 1                 16,881,946 bytes
@@ -83,12 +84,26 @@ bool EncodeLzmaTrial(const uint8_t* data, size_t length, LzmaTrial trial,
   return ret == LZMA_STREAM_END;
 }
 
+LzmaTrial FitToWorkArea(LzmaTrial trial, unsigned work_area) {
+  LzmaProperties& p = trial.properties;
+  while (LzmaWorkAreaNeed(LzmaPropertiesByte(p)) > work_area && p.lc + p.lp > 0) {
+    if (p.lc > 0) {
+      --p.lc;
+    } else {
+      --p.lp;
+    }
+  }
+  return trial;
+}
+
 void EncodeLzmaBlock(const uint8_t* data, size_t length, EncodeLevel level,
-                     std::vector<uint8_t>& out) {
+                     const MethodChoice& choice, std::vector<uint8_t>& out) {
   std::vector<uint8_t> trial_out;
   out.clear();
   for (const LzmaTrial& trial : LzmaTrialsOf(level)) {
-    if (!EncodeLzmaTrial(data, length, trial, trial_out)) continue;
+    if (!EncodeLzmaTrial(data, length, FitToWorkArea(trial, choice.work_area), trial_out)) {
+      continue;
+    }
     if (out.empty() || trial_out.size() < out.size()) out.swap(trial_out);
   }
 }

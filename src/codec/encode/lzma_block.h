@@ -38,8 +38,13 @@ std::span<const LzmaTrial> LzmaTrialsOf(EncodeLevel level);
 bool EncodeLzmaTrial(const uint8_t* data, size_t length, LzmaTrial trial,
                      std::vector<uint8_t>& out);
 
-// The method table's entry: the smallest of the level's trials into `out`.
+// A trial whose probabilities need more than `work_area` bytes, with its context bits cut
+// to fit (lc first, then lp): 3/0/0 becomes 1/0/0 in the DOS stub's 7,168 bytes.
+LzmaTrial FitToWorkArea(LzmaTrial trial, unsigned work_area);
+
+// The method table's entry: the smallest of the level's trials, fitted to the work area the
+// stub supplies, into `out`.
 void EncodeLzmaBlock(const uint8_t* data, size_t length, EncodeLevel level,
-                     std::vector<uint8_t>& out);
+                     const MethodChoice& choice, std::vector<uint8_t>& out);
 
 }  // namespace vyn::codec
