@@ -15,10 +15,13 @@
 
 #include "installer_fixture.h"
 #include "installer_run.h"
+#include "script/opcodes.h"
 #include "seal_fixture.h"
 #include "startup/messages.h"
 
 namespace vyn::testing {
+
+using namespace script;
 namespace {
 
 constexpr char kHostedStub[] =
@@ -41,7 +44,7 @@ uint64_t Field(const std::string& bytes, size_t offset, int width) {
 // Up to the end of the first file record.
 PackageWriter FirstFile() {
   PackageWriter p;
-  p.Op(6, "C:").Op(7, "\\APP\\").Op(8);
+  p.Op(OP_SET_DRIVE, "C:").Op(OP_SET_PATH, "\\APP\\").Op(OP_MAKE_DIR);
   p.File("A.TXT", DosTime(12, 0, 0), DosDate(1994, 6, 15), {RawBlock("first file\n")});
   return p;
 }
@@ -50,7 +53,7 @@ PackageWriter TwoFiles() {
   PackageWriter p = FirstFile();
   p.File("B.TXT", DosTime(12, 0, 0), DosDate(1994, 6, 15),
          {RawBlock(std::string(3000, 'b')), RawBlock("the end\n")});
-  p.Op(0);
+  p.Op(OP_END);
   return p;
 }
 

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "installer_fixture.h"
+#include "script/opcodes.h"
 #include "startup/messages.h"
 
 namespace vyn::testing {
+
+using namespace script;
 namespace {
 
 // B.TXT is larger than the reader's read-ahead, so that at the question the package's
@@ -15,12 +18,12 @@ const std::string kLarge(30000, 'y');
 
 PackageWriter QuestionThenFiles() {
   PackageWriter p;
-  p.Op(6, "C:").Op(7, "\\APP\\").Op(8);
+  p.Op(OP_SET_DRIVE, "C:").Op(OP_SET_PATH, "\\APP\\").Op(OP_MAKE_DIR);
   p.File("A.TXT", DosTime(12, 0, 0), DosDate(1994, 6, 15), {RawBlock("alpha\n")});
-  p.Op(4);  // Continue [Y/N]
+  p.Op(OP_ASK_CONTINUE);  // Continue [Y/N]
   p.File("B.TXT", DosTime(12, 0, 0), DosDate(1994, 6, 15),
          {RawBlock(kLarge), RawBlock(kLarge), RawBlock(kLarge)});
-  p.Op(0);
+  p.Op(OP_END);
   return p;
 }
 
@@ -38,10 +41,10 @@ TEST_F(InstallerTest, AClosedStandardInputAnswersAsAnEmptyOne) {
 
 TEST_F(InstallerTest, AllThreeClosedLeaveTheInstalledFilesExact) {
   PackageWriter p;
-  p.Op(6, "C:").Op(7, "\\APP\\").Op(8);
+  p.Op(OP_SET_DRIVE, "C:").Op(OP_SET_PATH, "\\APP\\").Op(OP_MAKE_DIR);
   p.File("A.TXT", DosTime(12, 0, 0), DosDate(1994, 6, 15), {RawBlock("alpha\n")});
   p.File("B.TXT", DosTime(12, 0, 0), DosDate(1994, 6, 15), {RawBlock("beta\n")});
-  p.Op(0);
+  p.Op(OP_END);
   RunOptions options;
   options.closed = {0, 1, 2};
   RunResult run = Run(p, options);
@@ -52,7 +55,7 @@ TEST_F(InstallerTest, AllThreeClosedLeaveTheInstalledFilesExact) {
 
 TEST_F(InstallerTest, AFatalMessageWithErrorClosedGoesNowhere) {
   PackageWriter p;
-  p.Op(6, "C:").Op(7, "\\APP\\").Op(8);
+  p.Op(OP_SET_DRIVE, "C:").Op(OP_SET_PATH, "\\APP\\").Op(OP_MAKE_DIR);
   Block bad = RawBlock("gamma\n");
   bad.checksum ^= 1;
   p.File("A.TXT", DosTime(12, 0, 0), DosDate(1994, 6, 15), {RawBlock("alpha\n")});

@@ -4,10 +4,13 @@
 // under the name the installer was started as.
 #include <string>
 
+#include "script/opcodes.h"
 #include "startup/messages.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
+
+using namespace script;
 namespace {
 
 // The default `drive`\APP\, then the questions `asks` names ('D' drive, 'P' path), each
@@ -15,11 +18,11 @@ namespace {
 std::function<PackageWriter()> AskingPackage(std::string asks, std::string drive = "E:") {
   return [asks, drive] {
     PackageWriter p;
-    p.Op(6, drive).Op(7, "\\APP\\");
+    p.Op(OP_SET_DRIVE, drive).Op(OP_SET_PATH, "\\APP\\");
     for (char ask : asks) {
-      p.Op(ask == 'D' ? 2 : 1, ask == 'D' ? "Drive? " : "Path? ").Op(3, kShowDestination);
+      p.Op(ask == 'D' ? 2 : 1, ask == 'D' ? "Drive? " : "Path? ").Op(OP_PERFORM, kShowDestination);
     }
-    p.Op(8).File("A.TXT", kTime, kDate, {RawBlock("a")});
+    p.Op(OP_MAKE_DIR).File("A.TXT", kTime, kDate, {RawBlock("a")});
     return p;
   };
 }

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "installer_fixture.h"
+#include "script/opcodes.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
+
+using namespace script;
 namespace {
 
 const char kCorrupt[] = "data being compressed is corrupt, or was not compressed with Vyn.";
@@ -25,7 +28,7 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p = Destination();
-                     p.Op(5).Raw(
+                     p.Op(OP_FILE).Raw(
                          std::string("A.TXT\0\xC0\x63\xCF\x1C\x02\x00\x02\x00\x69\x68hi\0\0", 19));
                      return p;
                    },
@@ -60,7 +63,7 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(6, "C:").Op(7, "\\APP\\");
+                     p.Op(OP_SET_DRIVE, "C:").Op(OP_SET_PATH, "\\APP\\");
                      p.File("con", kTime, kDate,
                             {RawBlock("Hello\r\n"), RawBlock(std::string("\x80\xFF\0", 3))});
                      p.File("Con", kTime, kDate, {RawBlock("!")});
@@ -121,8 +124,8 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(5).FileRecordBody("F.TXT", DosTime(10, 0, 0), DosDate(1999, 1, 1),
-                                            {RawBlock("ab")});
+                     p.Op(OP_FILE).FileRecordBody("F.TXT", DosTime(10, 0, 0), DosDate(1999, 1, 1),
+                                                  {RawBlock("ab")});
                      return p;
                    },
                .out = "\nCreating F.TXT..\n\n",
@@ -146,7 +149,7 @@ void AddFaultCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(5).FileRecordBody("G.TXT", kTime, kDate, {RawBlock("abcdef")});
+                     p.Op(OP_FILE).FileRecordBody("G.TXT", kTime, kDate, {RawBlock("abcdef")});
                      p.bytes.resize(p.bytes.size() - 3);
                      return p;
                    },
@@ -201,7 +204,7 @@ void AddLimitCases(std::vector<WholeRunCase>& c) {
                .package =
                    [folder, name] {
                      PackageWriter p;
-                     p.Op(7, folder + "\\").File(name, kTime, kDate, {RawBlock("x")});
+                     p.Op(OP_SET_PATH, folder + "\\").File(name, kTime, kDate, {RawBlock("x")});
                      return p;
                    },
                .err = "Target path too long: " + name,

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "installer_fixture.h"
+#include "script/opcodes.h"
 #include "startup/messages.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
+
+using namespace script;
 namespace {
 
 const std::string kReadFailed = text::kPackageReadFailed;
@@ -22,7 +25,7 @@ PackageWriter ThreeBlocks() {
   PackageWriter p = Destination();
   p.File("BIG.BIN", kTime, kDate,
          {RawBlock(kBlockA), RawBlock(std::string(32768, 'b')), RawBlock(std::string(32768, 'c'))});
-  p.Op(0);
+  p.Op(OP_END);
   return p;
 }
 
@@ -30,7 +33,7 @@ PackageWriter ThreeBlocks() {
 PackageWriter ReplacesOld() {
   PackageWriter p = Destination();
   p.File("OLD.TXT", kTime, kDate, {RawBlock("new bytes\r\n")});
-  p.Op(0);
+  p.Op(OP_END);
   return p;
 }
 
@@ -108,10 +111,10 @@ void AddEnvironmentCases(std::vector<WholeRunCase>& c) {
                    [] {
                      PackageWriter p = Destination();
                      p.File("A.TXT", kTime, kDate, {RawBlock("a")});
-                     p.Op(3, "ECHO into %ID_%");
-                     p.Op(3, "INPUT NAME,nobody");
-                     p.Op(3, "ECHO [%NAME%] [%V300%]");
-                     p.Op(0);
+                     p.Op(OP_PERFORM, "ECHO into %ID_%");
+                     p.Op(OP_PERFORM, "INPUT NAME,nobody");
+                     p.Op(OP_PERFORM, "ECHO [%NAME%] [%V300%]");
+                     p.Op(OP_END);
                      return p;
                    },
                .out = "\nCreating C:\\APP\\A.TXT..\ninto C:\\APP\\\n[nobody] [" +
@@ -139,10 +142,10 @@ void AddEnvironmentCases(std::vector<WholeRunCase>& c) {
                .package =
                    [directory] {
                      PackageWriter p;
-                     p.Op(3, "ECHO start");
-                     p.Op(6, "C:").Op(7, directory);
-                     p.Op(3, "ECHO set");
-                     p.Op(0);
+                     p.Op(OP_PERFORM, "ECHO start");
+                     p.Op(OP_SET_DRIVE, "C:").Op(OP_SET_PATH, directory);
+                     p.Op(OP_PERFORM, "ECHO set");
+                     p.Op(OP_END);
                      return p;
                    },
                .out = "start\nset\n\n",

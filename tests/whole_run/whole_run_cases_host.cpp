@@ -3,9 +3,12 @@
 // standard descriptors closed at the start.
 #include <string>
 
+#include "script/opcodes.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
+
+using namespace script;
 namespace {
 
 const char kTerminal[] =
@@ -28,9 +31,9 @@ PackageWriter QuestionThenFiles() {
   const std::string large(30000, 'y');
   PackageWriter p = Destination();
   p.File("A.TXT", kTime, kDate, {RawBlock("alpha\n")});
-  p.Op(4);
+  p.Op(OP_ASK_CONTINUE);
   p.File("B.TXT", kTime, kDate, {RawBlock(large), RawBlock(large), RawBlock(large)});
-  p.Op(0);
+  p.Op(OP_END);
   return p;
 }
 
@@ -39,8 +42,10 @@ void AddTerminalCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(4).Op(9, "L").File("A.TXT", kTime, kDate, {RawBlock("a")});
-                     p.Op(10, "L").Op(4);
+                     p.Op(OP_ASK_CONTINUE)
+                         .Op(OP_ASK_SKIP, "L")
+                         .File("A.TXT", kTime, kDate, {RawBlock("a")});
+                     p.Op(OP_LABEL, "L").Op(OP_ASK_CONTINUE);
                      return p;
                    },
                // The terminal shows each line end as CR LF; Enter arrives as CR.
@@ -55,7 +60,7 @@ void AddTerminalCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(4);
+                     p.Op(OP_ASK_CONTINUE);
                      return p;
                    },
                .out = "Continue [Y/N] ",
@@ -109,7 +114,7 @@ void AddClosedCases(std::vector<WholeRunCase>& c) {
              PackageWriter p = Destination();
              p.File("A.TXT", kTime, kDate, {RawBlock("alpha\n")});
              p.File("B.TXT", kTime, kDate, {RawBlock("beta\n")});
-             p.Op(0);
+             p.Op(OP_END);
              return p;
            },
        .files = {{"APP/A.TXT", "alpha\n", StampSeconds()}, {"APP/B.TXT", "beta\n", StampSeconds()}},

@@ -4,17 +4,20 @@
 #include <string>
 
 #include "installer_fixture.h"
+#include "script/opcodes.h"
 #include "seal_fixture.h"
 #include "startup/seal.h"
 #include "startup/seal_texts.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
+
+using namespace script;
 namespace {
 
 PackageWriter SetDriveOnly() {
   PackageWriter p;
-  p.Op(6, "C:");
+  p.Op(OP_SET_DRIVE, "C:");
   return p;
 }
 
@@ -23,7 +26,7 @@ PackageWriter TwoFiles() {
   PackageWriter p = Destination();
   p.File("A.TXT", kTime, kDate, {RawBlock("first file\r\n")});
   p.File("B.TXT", kTime, kDate, {RawBlock(std::string(3000, 'b')), RawBlock("the end\r\n")});
-  p.Op(0);
+  p.Op(OP_END);
   return p;
 }
 
@@ -56,7 +59,7 @@ void AddRunLoopCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(7, "\\").File("BEFORE.TXT", kTime, kDate, {RawBlock("x")});
+                     p.Op(OP_SET_PATH, "\\").File("BEFORE.TXT", kTime, kDate, {RawBlock("x")});
                      p.Word(0xFFFF).File("AFTER.TXT", kTime, kDate, {RawBlock("y")});
                      return p;
                    },
@@ -68,7 +71,7 @@ void AddRunLoopCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(0).Word(0x7777).File("X.TXT", kTime, kDate, {RawBlock("x")});
+                     p.Op(OP_END).Word(0x7777).File("X.TXT", kTime, kDate, {RawBlock("x")});
                      return p;
                    },
                .out = "\n"});
@@ -92,7 +95,7 @@ void AddRunLoopCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(10, "HERE").File("A.TXT", kTime, kDate, {RawBlock("a")});
+                     p.Op(OP_LABEL, "HERE").File("A.TXT", kTime, kDate, {RawBlock("a")});
                      return p;
                    },
                .out = "\nCreating A.TXT..\n\n",
