@@ -8,8 +8,6 @@
 #include "codec/block_encoder.h"
 #include "installer_fixture.h"
 #include "script/opcodes.h"
-#include "startup/messages.h"
-#include "startup/seal_texts.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
@@ -297,7 +295,7 @@ std::vector<WholeRunCase> CoreCases() {
                .files = {{"MISSING", "a file where the folder would be made"}}});
   c.push_back({.name = "ASealedInstallerCutByOneByteIsRefused",
                .package = OneFile,
-               .err = VYN_TEXT_INCOMPLETE,
+               .err = kIncomplete,
                .exit_code = 255,
                .sealed = true,
                .cut = 1});

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "script/opcodes.h"
-#include "startup/messages.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
@@ -84,7 +83,8 @@ void AddRefusedCases(std::vector<WholeRunCase>& c) {
       {"DestinationSwitchWithAnEmptyNameIsRefused", "/D=C:\\A\\\\B",
        "The destination /D=C:\\A\\\\B cannot be used: "
        "A DOS path cannot hold an empty name between two backslashes"},
-      {"DestinationSwitchWithNoPathIsRefused", "/D=", text::kDestinationSwitchEmpty},
+      {"DestinationSwitchWithNoPathIsRefused",
+       "/D=", "The switch /D= needs a destination, e.g. /D=C:\\GAMES"},
   };
   for (const auto& r : refused) {
     c.push_back({.name = r.name,
@@ -105,9 +105,20 @@ void AddRefusedCases(std::vector<WholeRunCase>& c) {
 }  // namespace
 
 std::string UsageAs(const std::string& name) {
-  std::string usage = text::kUsage;
-  usage.replace(usage.find("%s"), 2, name);
-  return usage;
+  return "Installs the package this program carries.\n"
+         "\n" +
+         name +
+         " [/D | /D=PATH] [/V] [/Y]\n"
+         "\n"
+         "  /D       take the package's drive and directory without asking for them\n"
+         "  /D=PATH  install into PATH without asking: its drive answers the first drive\n"
+         "           question, its directory the first directory question\n"
+         "  /V       list the package and install nothing\n"
+         "  /Y       answer yes to every yes/no question\n"
+         "\n"
+         "Exit codes:\n"
+         "  0    the installation (or the listing) ran to its end\n"
+         "  255  an error ended it, or Continue [Y/N] was answered no\n";
 }
 
 std::vector<WholeRunCase> DestinationSwitchCases() {

@@ -52,12 +52,18 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                    [] {
                      PackageWriter p;
                      p.File("EMPTY.TXT", DosTime(1, 2, 4), DosDate(2001, 2, 3), {});
+                     p.File("ONE.TXT", DosTime(1, 2, 4), DosDate(2001, 2, 3), {RawBlock("ab")});
+                     p.File("TWO.TXT", DosTime(1, 2, 4), DosDate(2001, 2, 3),
+                            {RawBlock("ab"), RawBlock("cd")});
                      p.File("THREE.TXT", DosTime(1, 2, 4), DosDate(2001, 2, 3),
                             {RawBlock("ab"), RawBlock("cd"), RawBlock("ef")});
                      return p;
                    },
-               .out = "\nCreating EMPTY.TXT.\n\nCreating THREE.TXT....\n\n",
+               .out = "\nCreating EMPTY.TXT.\n\nCreating ONE.TXT..\n\nCreating TWO.TXT...\n"
+                      "\nCreating THREE.TXT....\n\n",
                .files = {{"EMPTY.TXT", "", UtcSeconds(2001, 2, 3, 1, 2, 4)},
+                         {"ONE.TXT", "ab", UtcSeconds(2001, 2, 3, 1, 2, 4)},
+                         {"TWO.TXT", "abcd", UtcSeconds(2001, 2, 3, 1, 2, 4)},
                          {"THREE.TXT", "abcdef", UtcSeconds(2001, 2, 3, 1, 2, 4)}}});
   c.push_back({.name = "ConsoleRecordsInAnyCaseShowTheirBytesUnchanged",
                .package =
@@ -67,13 +73,14 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                      p.File("con", kTime, kDate,
                             {RawBlock("Hello\r\n"), RawBlock(std::string("\x80\xFF\0", 3))});
                      p.File("Con", kTime, kDate, {RawBlock("!")});
+                     p.File("CON", kTime, kDate, {RawBlock("?")});
                      return p;
                    },
-               .out = std::string("Hello\r\n\x80\xFF\0\n!\n\n", 14),
+               .out = std::string("Hello\r\n\x80\xFF\0\n!\n?\n\n", 16),
                .on_dos = OnDos::kDiffers,
                .dos_reason = "CON is DOS's console device: its bytes reach the screen, not the "
                              "redirected standard output that the run captures",
-               .dos_out = "\r\n\r\n\r\n"});
+               .dos_out = "\r\n\r\n\r\n\r\n"});
   c.push_back({.name = "ANameThatOnlyStartsWithConIsAFile",
                .package =
                    [] {
@@ -133,6 +140,19 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
 }
 
 void AddFaultCases(std::vector<WholeRunCase>& c) {
+  c.push_back({.name = "AChecksumOffInItsLowBitKeepsTheBlocksBeforeIt",
+               .package =
+                   [] {
+                     Block bad = RawBlock("second");
+                     bad.checksum ^= 1;
+                     PackageWriter p;
+                     p.File("F.TXT", kTime, kDate, {RawBlock("first"), bad});
+                     return p;
+                   },
+               .out = "\nCreating F.TXT..",
+               .err = "CRC error",
+               .exit_code = 255,
+               .files = {{"F.TXT", "first"}}});
   c.push_back({.name = "AMethodCodeOfThreeIsUnknown",
                .package = OkThen({0x03, 0x12, 0x34}),
                .out = "\nCreating F.TXT..",

@@ -7,7 +7,6 @@
 
 #include "installer_fixture.h"
 #include "script/opcodes.h"
-#include "startup/messages.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
@@ -15,7 +14,8 @@ namespace vyn::testing {
 using namespace script;
 namespace {
 
-const std::string kReadFailed = text::kPackageReadFailed;
+const std::string kReadFailed =
+    "Error while reading the installer. The disk might be damaged or removed.";
 const std::string kBlockA(32768, 'a');
 
 // Three raw blocks of 32 KB (a, b, c) into C:\APP\BIG.BIN; block 2, header and bytes,
@@ -45,7 +45,7 @@ void AddMemoryCases(std::vector<WholeRunCase>& c) {
                .env = {{"VYN_THREADS", "4"}},
                .before = {{"APP/OLD.TXT", "old bytes\r\n"}},
                .out = "\nCreating C:\\APP\\OLD.TXT",
-               .err = text::kOutOfMemory,
+               .err = "Out of memory for working buffers",
                .exit_code = 255,
                .files = {{"APP/OLD.TXT", "old bytes\r\n"}},
                .dos_free_memory = 133000,

@@ -18,10 +18,11 @@ const char kClosed[] =
     "RUNNER.EXE starts the DOS stub with all three standard handles redirected to files; "
     "it cannot start it with one of them closed";
 
-// CON shows the four bytes 80 81 B0 FF.
+// CON shows the bytes 80 81 B0 FF 9B: code pages 437 and 850 differ at 9B alone (a cent
+// sign against a small o with stroke).
 PackageWriter UpperHalfOnTheConsole() {
   PackageWriter p;
-  p.File("CON", kTime, kDate, {RawBlock("\x80\x81\xB0\xFF")});
+  p.File("CON", kTime, kDate, {RawBlock("\x80\x81\xB0\xFF\x9B")});
   return p;
 }
 
@@ -72,26 +73,21 @@ void AddTerminalCases(std::vector<WholeRunCase>& c) {
   c.push_back({.name = "AUtf8TerminalShowsTheUpperHalfAsCodePage437",
                .package = UpperHalfOnTheConsole,
                .env = {{"LANG", "C.UTF-8"}},
-               .out = "\xC3\x87\xC3\xBC\xE2\x96\x91\xC2\xA0\r\n\r\n",
+               .out = "\xC3\x87\xC3\xBC\xE2\x96\x91\xC2\xA0\xC2\xA2\r\n\r\n",
                .on_dos = OnDos::kNotOnDos,
                .dos_reason = kTerminal,
                .on_terminal = true});
   c.push_back({.name = "AUtf8TerminalShowsCodePage850WhenAsked",
-               .package =
-                   [] {
-                     PackageWriter p;
-                     p.File("CON", kTime, kDate, {RawBlock("\x9B")});
-                     return p;
-                   },
+               .package = UpperHalfOnTheConsole,
                .env = {{"LANG", "en_US.UTF-8"}, {"VYN_CODEPAGE", "850"}},
-               .out = "\xC3\xB8\r\n\r\n",
+               .out = "\xC3\x87\xC3\xBC\xE2\x96\x91\xC2\xA0\xC3\xB8\r\n\r\n",
                .on_dos = OnDos::kNotOnDos,
                .dos_reason = kTerminal,
                .on_terminal = true});
   c.push_back({.name = "ATerminalWithoutAUtf8LocaleGetsTheBytes",
                .package = UpperHalfOnTheConsole,
                .env = {{"LC_ALL", "C"}},
-               .out = "\x80\x81\xB0\xFF\r\n\r\n",
+               .out = "\x80\x81\xB0\xFF\x9B\r\n\r\n",
                .on_dos = OnDos::kNotOnDos,
                .dos_reason = kTerminal,
                .on_terminal = true});

@@ -47,8 +47,9 @@ void AddContinueCases(std::vector<WholeRunCase>& c) {
                .input = "yes",
                .out = "Continue [Y/N] y\n\nCreating A.TXT..\n\n",
                .files = {{"A.TXT", "a", StampSeconds()}}});
-  c.push_back({.name = "ContinueEndsForN",
+  c.push_back({.name = "ContinueEndsForNEvenWithTheDefaultsSwitch",
                .package = ContinueThenFile,
+               .args = {"/D"},
                .input = "n",
                .out = "Continue [Y/N] n\nThis installation was terminated\n",
                .exit_code = 255});
@@ -76,6 +77,14 @@ void AddSkipCases(std::vector<WholeRunCase>& c) {
                .input = "n",
                .out = "[Y/N] n\n\nCreating AFTER.TXT..\n\n",
                .files = {{"AFTER.TXT", "a", StampSeconds()}}});
+  c.push_back({.name = "ALineFeedSkipsToo",
+               .package = SkippableSection,
+               .input = "\n",
+               .out = "[Y/N] \n\n\nCreating AFTER.TXT..\n\n",
+               .files = {{"AFTER.TXT", "a", StampSeconds()}},
+               .on_dos = OnDos::kDiffers,
+               .dos_reason = kEchoIsData,
+               .dos_out = "[Y/N] \n\r\n\r\nCreating AFTER.TXT..\r\n\r\n"});
   c.push_back({.name = "TheEndOfInputSkipsToo",
                .package = SkippableSection,
                .out = "[Y/N] \n\nCreating AFTER.TXT..\n\n",
