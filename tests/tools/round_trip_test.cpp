@@ -91,6 +91,10 @@ struct MethodCase {
   int method_code;  // of every compressed block; 0 when all are raw
 };
 
+void PrintTo(const MethodCase& c, std::ostream* os) {
+  *os << "--method " << c.option;
+}
+
 class MethodTest : public RoundTripTest, public ::testing::WithParamInterface<MethodCase> {};
 
 TEST_P(MethodTest, InstallsThroughTheStub) {
