@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/common/seal.h"
 #include "seal_fixture.h"
-#include "startup/seal.h"
 
 namespace vyn::campaign {
 namespace {

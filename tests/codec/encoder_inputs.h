@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "codec/block_encoder.h"
+#include "codec/encode/block_encoder.h"
 
 namespace vyn::codec {
 // How a test's case names an encoder level: fast, default or max.

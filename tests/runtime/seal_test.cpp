@@ -3,7 +3,7 @@
 // nothing created; never a signal. The named cases (a cut between records, a flip in the
 // package, in the marker or the checksum, the old state, the unsealed state, lengths past
 // 32 and 63 bits) are the whole-run table's, on every stub.
-#include "startup/seal.h"
+#include "platform/common/seal.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

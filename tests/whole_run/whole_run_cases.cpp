@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "codec/block_encoder.h"
+#include "codec/encode/block_encoder.h"
 #include "installer_fixture.h"
 #include "script/opcodes.h"
 #include "whole_run_groups.h"

@@ -13,8 +13,8 @@
 #include "dosbox_run.h"
 #include "host_tree.h"
 #include "installer_run.h"
+#include "platform/common/seal.h"
 #include "seal_fixture.h"
-#include "startup/seal.h"
 #include "whole_run_cases.h"
 
 #ifndef VYN_FAULT_RUN_PATH
