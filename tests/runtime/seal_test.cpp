@@ -20,6 +20,7 @@
 namespace vyn::testing {
 
 using namespace script;
+
 namespace {
 
 constexpr char kHostedStub[] =

@@ -14,6 +14,7 @@
 namespace vyn::testing {
 
 using namespace script;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -13,6 +13,7 @@
 namespace vyn::testing {
 
 using namespace script;
+
 namespace {
 
 const long kStamp = StampSeconds();

@@ -10,6 +10,7 @@
 namespace vyn::testing {
 
 using namespace script;
+
 namespace {
 
 // The default `drive`\APP\, then the questions `asks` names ('D' drive, 'P' path), each

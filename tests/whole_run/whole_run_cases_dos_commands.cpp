@@ -13,6 +13,7 @@
 namespace vyn::testing {
 
 using namespace script;
+
 namespace {
 
 // DOSBox's command interpreter, which the DOS stub runs, is not the built-in one of Linux.

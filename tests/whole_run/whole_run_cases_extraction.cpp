@@ -10,6 +10,7 @@
 namespace vyn::testing {
 
 using namespace script;
+
 namespace {
 
 const char kCorrupt[] = "data being compressed is corrupt, or was not compressed with Vyn.";

@@ -12,6 +12,7 @@
 namespace vyn::testing {
 
 using namespace script;
+
 namespace {
 
 const std::string kReadFailed =

@@ -9,6 +9,7 @@
 namespace vyn::testing {
 
 using namespace script;
+
 namespace {
 
 const char kTerminal[] =

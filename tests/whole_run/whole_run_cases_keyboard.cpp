@@ -10,6 +10,7 @@
 namespace vyn::testing {
 
 using namespace script;
+
 namespace {
 
 const char kKeystrokeEcho[] =

@@ -8,6 +8,7 @@
 namespace vyn::testing {
 
 using namespace script;
+
 namespace {
 
 const char kEchoIsData[] =

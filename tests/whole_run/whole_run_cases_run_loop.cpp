@@ -12,6 +12,7 @@
 namespace vyn::testing {
 
 using namespace script;
+
 namespace {
 
 PackageWriter SetDriveOnly() {
@@ -54,8 +55,8 @@ void AddRunLoopCases(std::vector<WholeRunCase>& c) {
   c.push_back({.name = "AnEmptyPackageEndsWithOneLineEnd",
                .package = [] { return PackageWriter{}; },
                .out = "\n"});
-  // The first word past the table, one past it, the top of the low byte, the sign bit of
-  // a 16-bit word, and the largest word (11 is the core group's).
+  // Words past the table: 12 (11, the first, is the core group's), the top of the low
+  // byte, the sign bit of a 16-bit word, and the largest word.
   const struct {
     const char* name;
     uint16_t word;

@@ -10,6 +10,7 @@
 namespace vyn::testing {
 
 using namespace script;
+
 namespace {
 
 // `ask` (an opcode with its prompt) once for each answer, each followed by the variables.
