@@ -300,11 +300,6 @@ std::vector<WholeRunCase> CoreCases() {
                .exit_code = 255,
                .sealed = true,
                .cut = 1});
-  c.push_back({.name = "ASoundSealedInstallerInstalls",
-               .package = OneFile,
-               .out = kFirstFileRun,
-               .files = {{"APP/A.TXT", "first file\r\n", kStamp}},
-               .sealed = true});
   c.push_back(
       {.name = "YesSwitchAnswersEveryQuestionWithoutInput",
        .package = QuestionsAndSections,

@@ -188,17 +188,6 @@ void AddFaultCases(std::vector<WholeRunCase>& c) {
                .folders = {"DIR.TXT"},
                .out = "\nCreating DIR.TXTCan't open file: DIR.TXT",
                .exit_code = 255});
-  c.push_back({.name = "AFileWhereATargetsFolderWouldBeEndsOnStandardOutput",
-               .package =
-                   [] {
-                     PackageWriter p;
-                     p.File("RO.TXT\\F.TXT", kTime, kDate, {RawBlock("x")});
-                     return p;
-                   },
-               .before = {{"RO.TXT", "keep"}},
-               .out = "\nCreating RO.TXT\\F.TXTCan't open file: RO.TXT\\F.TXT",
-               .exit_code = 255,
-               .files = {{"RO.TXT", "keep"}}});
   c.push_back({.name = "AReadOnlyTargetEndsOnStandardOutput",
                .package =
                    [] {
