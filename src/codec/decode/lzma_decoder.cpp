@@ -160,13 +160,15 @@ void DecodeLiteral(Lzma& z) {
 unsigned DecodeMatch(Lzma& z, unsigned pos_state) {
   const bool after_match = z.state >= kFirstMatchState;
   uint32_t* reps = z.reps;
-  unsigned index = 3;  // a match moves every distance one place back
+  // The IsRep bit, then the G0, G1 and G2 bits (their rows follow it 12 apart) until a 0:
+  // kind 0 a match, 1-4 a repeat of rep0-rep3.
+  unsigned kind = 0;
+  while (kind < 4 && DecodeBit(z, kIsRep + kind * kStatesCount + z.state)) ++kind;
   unsigned length = 0;
-  uint32_t distance = 0;
-  if (DecodeBit(z, kIsRep + z.state)) {
-    // rep0 when the G0 bit is 0, else rep1, rep2 or rep3 by the G1 and G2 bits
-    index = 0;
-    while (index < 3 && DecodeBit(z, kIsRepG0 + index * kStatesCount + z.state)) ++index;
+  uint32_t distance;
+  unsigned index = 3;  // a match moves every distance one place back
+  if (kind != 0) {
+    index = kind - 1;
     if (index == 0 && !DecodeBit(z, kIsRep0Long + (z.state << 4) + pos_state)) length = 1;
     distance = reps[index];
     z.state = after_match ? 11 : length ? 9 : 8;
