@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "package_walker.h"
+#include "inspect/package_walker.h"
 #include "package_writer.h"
 #include "script/opcodes.h"
 #include "startup/seal.h"

@@ -10,7 +10,7 @@
 
 #include "codec/block_encoder.h"
 #include "codec/block_format.h"
-#include "package_bytes.h"
+#include "inspect/package_bytes.h"
 #include "package_writer.h"
 #include "script/opcodes.h"
 #include "vynpack_run.h"

@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-#include "package_builder.h"
+#include "build/package_builder.h"
 #include "seal_fixture.h"
-#include "seal_record.h"
+#include "shared/seal_record.h"
 #include "startup/seal.h"
 #include "stub_fixtures.h"
 #include "vynpack_run.h"
