@@ -1,5 +1,5 @@
-// BlockPipeline: workers claim block indexes under the lock, read and compress without
-// it, and put the result in the block's window slot; the writer waits for its next slot.
+// BlockPipeline: the worker pool's workers read and compress the blocks, each with its
+// own encoder state, into the window's slots; the writer takes them in order.
 #include "build/block_pipeline.h"
 
 #include <fcntl.h>
@@ -30,17 +30,11 @@ BlockPipeline::BlockPipeline(std::vector<SourceFile> files, int jobs, codec::Enc
   const size_t workers = std::max<size_t>(1, std::min<size_t>(jobs < 1 ? 1 : jobs, jobs_.size()));
   window_.resize(workers * kBlocksPerWorker);
   for (size_t w = 0; w < workers; ++w) states_.push_back(codec::MakeEncoderState());
-  for (size_t w = 0; w < workers; ++w)
-    workers_.emplace_back(&BlockPipeline::Work, this, std::ref(*states_[w]));
-}
-
-BlockPipeline::~BlockPipeline() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  has_room_.notify_all();
-  for (std::thread& t : workers_) t.join();
+  pool_.emplace(jobs_.size(), workers, window_.size(), [this](size_t worker, size_t index) {
+    Slot result;
+    Compress(*states_[worker], jobs_[index], result);
+    window_[index % window_.size()] = std::move(result);
+  });
 }
 
 uint32_t BlockPipeline::BlockCount(uint64_t file_size) {
@@ -66,42 +60,16 @@ void BlockPipeline::Compress(codec::EncoderState& state, const Job& job, Slot& s
                                              static_cast<uint16_t>(slot.block.stored.size()));
 }
 
-void BlockPipeline::Work(codec::EncoderState& state) {
-  for (;;) {
-    size_t index;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      has_room_.wait(lock, [&] {
-        return stopping_ || next_claim_ >= jobs_.size() || next_claim_ < consumed_ + window_.size();
-      });
-      if (stopping_ || next_claim_ >= jobs_.size()) return;
-      index = next_claim_++;
-    }
-    Slot result;
-    Compress(state, jobs_[index], result);
-    result.ready = true;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      window_[index % window_.size()] = std::move(result);
-    }
-    ready_.notify_all();
-  }
-}
-
 bool BlockPipeline::Next(StoredBlock& block, std::string& error) {
-  std::unique_lock<std::mutex> lock(mutex_);
   if (consumed_ >= jobs_.size()) {
     error = "no block left";
     return false;
   }
-  Slot& slot = window_[consumed_ % window_.size()];
-  ready_.wait(lock, [&] { return slot.ready; });
-  slot.ready = false;
+  Slot& slot = window_[pool_->Take() % window_.size()];
   ++consumed_;
   block = std::move(slot.block);
   error = std::move(slot.error);
-  lock.unlock();
-  has_room_.notify_all();
+  pool_->Release();
   return error.empty();
 }
 

@@ -6,14 +6,13 @@
 // bytes do not depend on the number of workers.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "codec/block_encoder.h"
+#include "shared/worker_pool.h"
 
 namespace vyn::pack {
 
@@ -32,7 +31,6 @@ struct StoredBlock {
 class BlockPipeline {
  public:
   BlockPipeline(std::vector<SourceFile> files, int jobs, codec::EncodeLevel level);
-  ~BlockPipeline();
   BlockPipeline(const BlockPipeline&) = delete;
   BlockPipeline& operator=(const BlockPipeline&) = delete;
 
@@ -47,25 +45,18 @@ class BlockPipeline {
     uint32_t length;
   };
   struct Slot {
-    bool ready = false;
     StoredBlock block;
     std::string error;
   };
-  void Work(codec::EncoderState& state);
   void Compress(codec::EncoderState& state, const Job& job, Slot& slot) const;
 
   std::vector<SourceFile> files_;
   codec::EncodeLevel level_;
-  std::vector<Job> jobs_;  // every block of every file, in order
-  std::vector<codec::EncoderStateHandle> states_;
-  std::vector<Slot> window_;  // block i lives in slot i % size while in flight
-  std::mutex mutex_;
-  std::condition_variable ready_;     // a slot was filled
-  std::condition_variable has_room_;  // the writer took a block
-  size_t next_claim_ = 0;
+  std::vector<Job> jobs_;                          // every block of every file, in order
+  std::vector<codec::EncoderStateHandle> states_;  // one per worker
+  std::vector<Slot> window_;                       // block i in slot i % size while in flight
   size_t consumed_ = 0;
-  bool stopping_ = false;
-  std::vector<std::thread> workers_;
+  std::optional<WorkerPool> pool_;  // last: its workers stop before the rest goes
 };
 
 }  // namespace vyn::pack

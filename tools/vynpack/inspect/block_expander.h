@@ -23,7 +23,11 @@ using BlockSink = std::function<bool(size_t index, const std::optional<std::stri
 void ExpandInOrder(const std::vector<WalkedBlock>& blocks, unsigned jobs, const BlockSink& take,
                    const PackageBytes& bytes);
 
-// VYN_THREADS when it is a number from 1 up, else the processors of the machine.
+// The workers of test and extract: VYN_THREADS as every reader of it takes it
+// (platform/common/thread_setting.h), else the processors the process may run on, at
+// most kMaxExpandJobs. The cap is the tools' own: their windows grow with the workers, so
+// it only keeps a mistyped number from starting thousands of threads.
+inline constexpr unsigned kMaxExpandJobs = 256;
 unsigned ExpandJobs();
 
 }  // namespace vyn::pack
