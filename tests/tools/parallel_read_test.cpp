@@ -9,8 +9,8 @@
 
 #include <random>
 
-#include "codec/block_encoder.h"
 #include "codec/block_format.h"
+#include "codec/encode/block_encoder.h"
 #include "inspect/block_expander.h"
 #include "inspect/package_bytes.h"
 #include "package_writer.h"

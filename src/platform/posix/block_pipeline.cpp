@@ -12,9 +12,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/common/program_exit.h"
 #include "platform/memory.h"
 #include "platform/posix/worker_count.h"
-#include "platform/program_exit.h"
 
 namespace vyn::platform {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "codec/block_encoder.h"
+#include "codec/encode/block_encoder.h"
 #include "shared/worker_pool.h"
 
 namespace vyn::pack {

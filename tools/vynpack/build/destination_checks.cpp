@@ -6,7 +6,7 @@
 #include <cctype>
 
 #include "build/script.h"
-#include "platform/ascii_case.h"
+#include "platform/common/ascii_case.h"
 #include "script/command_line.h"
 #include "script/opcodes.h"
 

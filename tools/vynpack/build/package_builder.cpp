@@ -12,9 +12,9 @@
 
 #include "build/block_pipeline.h"
 #include "build/progress.h"
+#include "platform/common/seal.h"
 #include "script/opcodes.h"
 #include "shared/seal_record.h"
-#include "startup/seal.h"
 
 namespace vyn::pack {
 namespace {

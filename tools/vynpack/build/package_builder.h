@@ -12,7 +12,7 @@
 
 #include "build/script.h"
 #include "build/stub.h"
-#include "codec/block_encoder.h"
+#include "codec/encode/block_encoder.h"
 #include "shared/diagnostics.h"
 #include "shared/host_files.h"
 

@@ -9,7 +9,7 @@
 
 #include "build/did_you_mean.h"
 #include "build/script.h"
-#include "platform/ascii_case.h"
+#include "platform/common/ascii_case.h"
 #include "platform/run_command.h"
 #include "script/command_line.h"
 #include "script/opcodes.h"

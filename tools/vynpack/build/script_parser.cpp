@@ -9,7 +9,7 @@
 #include "build/did_you_mean.h"
 #include "build/script.h"
 #include "build/script_lexer.h"
-#include "codec/block_encoder.h"
+#include "codec/encode/block_encoder.h"
 #include "extract/file_record_layout.h"
 #include "script/opcodes.h"
 #include "shared/code_page_text.h"

@@ -8,8 +8,8 @@
 #include <climits>
 #include <cstring>
 
+#include "package/package_start.h"
 #include "shared/seal_record.h"
-#include "startup/package_start.h"
 
 namespace vyn::pack {
 namespace {

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "build/script.h"
-#include "platform/ascii_case.h"
+#include "platform/common/ascii_case.h"
 #include "script/opcodes.h"
 
 namespace vyn::pack {

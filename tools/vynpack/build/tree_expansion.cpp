@@ -16,8 +16,8 @@
 
 #include "build/script.h"
 #include "extract/file_record_layout.h"
-#include "platform/ascii_case.h"
-#include "platform/posix/dos_wildcards.h"
+#include "platform/common/ascii_case.h"
+#include "platform/dos_shell/dos_wildcards.h"
 #include "shared/code_page_text.h"
 
 namespace vyn::pack {

@@ -10,19 +10,19 @@
 #include <cstdio>
 #include <set>
 
-#include "codec/block_encoder.h"
+#include "codec/encode/block_encoder.h"
 #include "inspect/confined_output.h"
 #include "inspect/inspect_commands.h"
 #include "inspect/installer_check.h"
 #include "inspect/name_text.h"
 #include "inspect/streamed_file.h"
+#include "platform/common/seal.h"
 #include "script/opcodes.h"
 #include "shared/code_page_text.h"
 #include "shared/dos_stamp.h"
 #include "shared/host_files.h"
 #include "shared/method_keyword.h"
 #include "shared/seal_record.h"
-#include "startup/seal.h"
 
 namespace vyn::pack {
 namespace {

@@ -22,7 +22,7 @@
 #include "inspect/installer_check.h"
 #include "inspect/name_text.h"
 #include "inspect/streamed_file.h"
-#include "platform/ascii_case.h"
+#include "platform/common/ascii_case.h"
 #include "script/opcodes.h"
 #include "shared/diagnostics.h"
 #include "shared/dos_stamp.h"

@@ -9,11 +9,11 @@
 
 #include "inspect/inspect_commands.h"
 #include "inspect/installer_check.h"
+#include "package/package_reader.h"
+#include "platform/common/program_exit.h"
 #include "platform/console.h"
-#include "platform/program_exit.h"
 #include "script/listing.h"
 #include "shared/diagnostics.h"
-#include "startup/package_reader.h"
 
 namespace vyn::pack {
 namespace {

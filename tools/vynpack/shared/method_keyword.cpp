@@ -1,8 +1,8 @@
 // MethodKeyword and ParseMethodKeyword: the method values of the encoder and their words.
 #include "shared/method_keyword.h"
 
-#include "codec/block_encoder.h"
-#include "platform/ascii_case.h"
+#include "codec/encode/block_encoder.h"
+#include "platform/common/ascii_case.h"
 
 namespace vyn::pack {
 
