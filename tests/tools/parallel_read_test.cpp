@@ -117,6 +117,11 @@ struct Setting {
   bool mapped;
 };
 
+void PrintTo(const Setting& s, std::ostream* os) {
+  *os << s.threads << (s.threads == 1 ? " thread, " : " threads, ")
+      << (s.mapped ? "mapped" : "read");
+}
+
 class ParallelReadTest : public ::testing::TestWithParam<Setting> {
  protected:
   TempDir dir;
