@@ -4,8 +4,8 @@
 // stubs carry the package behind their image.
 #include <gtest/gtest.h>
 
+#include "inspect/package_walker.h"
 #include "installer_fixture.h"
-#include "package_walker.h"
 #include "vynpack_run.h"
 
 namespace vyn::testing {
