@@ -9,13 +9,13 @@
 #include "codec/checksum.h"
 #include "extract/file_record_layout.h"
 #include "extract/target_folders.h"
-#include "program/messages.h"
-#include "program/program_end.h"
 #include "package/package_reader.h"
 #include "platform/block_pipeline.h"
 #include "platform/common/ascii_case.h"
 #include "platform/common/program_exit.h"
 #include "platform/console.h"
+#include "program/messages.h"
+#include "program/program_end.h"
 #include "variables/variables.h"
 
 namespace vyn::extract {

@@ -12,8 +12,8 @@
 #include "codec/encode/block_encoder.h"
 #include "extract/file_record.h"
 #include "inspect/mapping_guard.h"
-#include "program/messages.h"
 #include "package/package_start.h"
+#include "program/messages.h"
 #include "script/opcodes.h"
 
 namespace vyn::pack {

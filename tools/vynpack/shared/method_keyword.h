@@ -1,6 +1,7 @@
 // The words of a file's method, as a script's METHOD and the --method option write them:
-// raw, auto, the method's number 0 to 3, or an extra method's keyword (deflate, lzma). The build reads them; decompile writes them
-// back, so that a decompiled script asks for the methods its package was built with.
+// raw, auto, the method's number 0 to 3, or an extra method's keyword (deflate, lzma). The build
+// reads them; decompile writes them back, so that a decompiled script asks for the methods its
+// package was built with.
 #pragma once
 
 #include <optional>
