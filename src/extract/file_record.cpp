@@ -9,14 +9,14 @@
 #include "codec/checksum.h"
 #include "extract/file_record_layout.h"
 #include "extract/target_folders.h"
-#include "platform/ascii_case.h"
+#include "installer/messages.h"
+#include "installer/program_end.h"
+#include "package/package_reader.h"
 #include "platform/block_pipeline.h"
+#include "platform/common/ascii_case.h"
+#include "platform/common/program_exit.h"
 #include "platform/console.h"
-#include "platform/program_exit.h"
-#include "script/variables.h"
-#include "startup/messages.h"
-#include "startup/package_reader.h"
-#include "startup/program_end.h"
+#include "variables/variables.h"
 
 namespace vyn::extract {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/environment.h"
 #include "script/variable_expansion.h"
-#include "script/variables.h"
+#include "variables/variables.h"
 
 namespace vyn::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "codec/block_encoder.h"
+#include "codec/encode/block_encoder.h"
 
 namespace vyn::codec {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "platform/dos/environment_table.h"
-#include "platform/dos/far_pointer.h"
-#include "platform/dos/int21.h"
-#include "platform/dos/program.h"
+#include "platform/dos_runtime/far_pointer.h"
+#include "platform/dos_runtime/int21.h"
+#include "platform/dos_runtime/program.h"
 
 namespace vyn::platform {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "platform/ascii_case.h"
-#include "platform/dos/int21.h"
+#include "platform/common/ascii_case.h"
+#include "platform/dos_runtime/int21.h"
 
 namespace vyn::platform {
 namespace {

@@ -1,7 +1,7 @@
 // The environment table and its NAME=value rules.
 #include <cstring>
 
-#include "platform/posix/environment_table.h"
+#include "platform/dos_shell/environment_table.h"
 #include "platform/posix/never_destroyed.h"
 
 namespace vyn::platform {

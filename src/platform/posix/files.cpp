@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/posix/drive_map.h"
+#include "platform/dos_shell/drive_map.h"
 
 namespace vyn::platform {
 namespace {
