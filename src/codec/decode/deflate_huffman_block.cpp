@@ -1,0 +1,85 @@
+// One Huffman block of the deflate method: literals, and matches of a length and a distance
+// symbol with their extra bits, up to the end-of-block symbol. The installer's hot loop on
+// DOS, so the bit buffer stays in locals and a copy that cannot overlap is one memcpy.
+#include <cstring>
+
+#include "codec/decode/deflate_work.h"
+
+namespace vyn::codec::deflate {
+
+// The symbols of one Huffman block up to its end-of-block symbol. This loop is long because
+// an item is: literal, or length symbol, extra bits, distance symbol, extra bits, copy. The
+// bit buffer lives in locals here (registers on the 386) and goes back to `b` only around
+// the calls for a code longer than its table.
+bool DecodeHuffmanBlock(Bits& b, const DeflateWork& w, uint8_t* output, unsigned capacity,
+                        unsigned& produced) {
+  uint32_t buffer = b.buffer;
+  unsigned count = b.count;
+  uint32_t next = b.next;
+  unsigned end = produced;
+  // Loads whole bytes until at least 25 bits are held; past the end of the input, zeros.
+  auto refill = [&] {
+    while (count <= 24) {
+      buffer |= (next < b.length ? uint32_t{b.input[next]} : 0u) << count;
+      ++next;
+      count += 8;
+    }
+  };
+  // One symbol of `c`, at most 15 bits of the buffer.
+  auto decode = [&](const HuffmanCode& c) {
+    unsigned entry = c.table[buffer & ((1u << c.bits) - 1u)];
+    if (entry == 0) entry = Walk(c, buffer, kMaxCodeLength);
+    if (entry == 0) return kInvalid;
+    const unsigned length = entry & ((1u << kEntryLengthBits) - 1u);
+    buffer >>= length;
+    count -= length;
+    return entry >> kEntryLengthBits;
+  };
+  // A length or distance from its symbol, less its smallest value (3 or 1): symbols below
+  // 2 << group_bits stand for themselves; above, each group of 1 << group_bits symbols has
+  // one extra bit more than the group before, and a symbol's base doubles with each group.
+  auto base_and_extra = [&](unsigned symbol, unsigned group_bits) {
+    if (symbol < (2u << group_bits)) return symbol;
+    const unsigned extra = (symbol >> group_bits) - 1;
+    const unsigned group = 1u << group_bits;
+    const unsigned value =
+        ((group | (symbol & (group - 1))) << extra) + (buffer & ((1u << extra) - 1u));
+    buffer >>= extra;
+    count -= extra;
+    return value;
+  };
+  for (;;) {
+    if (count < 20) refill();  // a literal/length code and its extra bits
+    unsigned symbol = decode(w.litlen);
+    if (symbol < kEndOfBlock) {
+      if (end == capacity) return false;
+      output[end++] = static_cast<uint8_t>(symbol);
+      continue;
+    }
+    if (symbol == kEndOfBlock) break;
+    symbol -= kEndOfBlock + 1;
+    if (symbol > kLongestLengthSymbol) return false;
+    const unsigned length = symbol == kLongestLengthSymbol ? 258 : 3 + base_and_extra(symbol, 2);
+    refill();  // a distance code and its extra bits: at most 28 bits, after at most 20
+    const unsigned distance_symbol = decode(w.distance);
+    if (distance_symbol >= kDistanceCodes) return false;
+    if (count < 13) refill();
+    const unsigned distance = 1 + base_and_extra(distance_symbol, 1);
+    if (distance > end || length > capacity - end) return false;
+    uint8_t* to = output + end;
+    const uint8_t* from = to - distance;
+    if (distance >= length) {
+      std::memcpy(to, from, length);  // the source lies wholly before the end
+    } else {
+      for (unsigned i = 0; i < length; ++i) to[i] = from[i];  // repeats the last distance bytes
+    }
+    end += length;
+  }
+  b.buffer = buffer;
+  b.count = count;
+  b.next = next;
+  produced = end;
+  return true;
+}
+
+}  // namespace vyn::codec::deflate
