@@ -50,7 +50,7 @@ inline void Drop(Bits& b, unsigned n) {
 // The next n bits (0 to 16) as a number, the first one least significant.
 [[gnu::noinline]] unsigned Take(Bits& b, unsigned n) {
   if (b.count < n) Refill(b);
-  const unsigned value = b.buffer & ((1u << n) - 1u);
+  const auto value = static_cast<unsigned>(b.buffer & ((1u << n) - 1u));
   Drop(b, n);
   return value;
 }
@@ -63,7 +63,7 @@ bool Overran(const Bits& b) {
 [[gnu::noinline]] unsigned DecodeSymbol(Bits& b, const HuffmanCode& c) {
   if (b.count < kMaxCodeLength) Refill(b);
   unsigned entry = c.table[b.buffer & ((1u << c.bits) - 1u)];
-  if (entry == 0) entry = Walk(c, b.buffer, kMaxCodeLength);
+  if (entry == 0) entry = Walk(c, static_cast<uint32_t>(b.buffer), kMaxCodeLength);
   if (entry == 0) return kInvalid;
   Drop(b, entry & ((1u << kEntryLengthBits) - 1u));
   return entry >> kEntryLengthBits;

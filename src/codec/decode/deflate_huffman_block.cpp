@@ -13,14 +13,23 @@ namespace vyn::codec::deflate {
 // the calls for a code longer than its table.
 bool DecodeHuffmanBlock(Bits& b, const DeflateWork& w, uint8_t* output, unsigned capacity,
                         unsigned& produced) {
-  uint32_t buffer = b.buffer;
+  InputWord buffer = b.buffer;
   unsigned count = b.count;
   uint32_t next = b.next;
   unsigned end = produced;
-  // Loads whole bytes until at least 25 bits are held; past the end of the input, zeros.
+  constexpr unsigned kBufferBits = 8 * sizeof(InputWord);
+  // Fills the buffer to at least kBufferBits - 8 bits: a 64-bit buffer in one load while a
+  // whole word of input is left, else byte by byte, with zeros past the end of the input. (A
+  // 32-bit buffer takes at most 3 bytes a refill: its loads would only add code.)
   auto refill = [&] {
-    while (count <= 24) {
-      buffer |= (next < b.length ? uint32_t{b.input[next]} : 0u) << count;
+    if (sizeof(InputWord) > 4 && next + sizeof(InputWord) <= b.length) {
+      buffer |= LoadInputWord(b.input + next) << count;
+      next += (kBufferBits - 1 - count) >> 3;
+      count |= kBufferBits - 8;
+      return;
+    }
+    while (count <= kBufferBits - 8) {
+      buffer |= InputWord{next < b.length ? b.input[next] : 0u} << count;
       ++next;
       count += 8;
     }
@@ -28,7 +37,7 @@ bool DecodeHuffmanBlock(Bits& b, const DeflateWork& w, uint8_t* output, unsigned
   // One symbol of `c`, at most 15 bits of the buffer.
   auto decode = [&](const HuffmanCode& c) {
     unsigned entry = c.table[buffer & ((1u << c.bits) - 1u)];
-    if (entry == 0) entry = Walk(c, buffer, kMaxCodeLength);
+    if (entry == 0) entry = Walk(c, static_cast<uint32_t>(buffer), kMaxCodeLength);
     if (entry == 0) return kInvalid;
     const unsigned length = entry & ((1u << kEntryLengthBits) - 1u);
     buffer >>= length;
@@ -42,8 +51,8 @@ bool DecodeHuffmanBlock(Bits& b, const DeflateWork& w, uint8_t* output, unsigned
     if (symbol < (2u << group_bits)) return symbol;
     const unsigned extra = (symbol >> group_bits) - 1;
     const unsigned group = 1u << group_bits;
-    const unsigned value =
-        ((group | (symbol & (group - 1))) << extra) + (buffer & ((1u << extra) - 1u));
+    const unsigned value = ((group | (symbol & (group - 1))) << extra) +
+                           static_cast<unsigned>(buffer & ((1u << extra) - 1u));
     buffer >>= extra;
     count -= extra;
     return value;
@@ -60,7 +69,7 @@ bool DecodeHuffmanBlock(Bits& b, const DeflateWork& w, uint8_t* output, unsigned
     symbol -= kEndOfBlock + 1;
     if (symbol > kLongestLengthSymbol) return false;
     const unsigned length = symbol == kLongestLengthSymbol ? 258 : 3 + base_and_extra(symbol, 2);
-    refill();  // a distance code and its extra bits: at most 28 bits, after at most 20
+    refill();  // at least 24 bits for a distance code (15) and, as the count allows, its extra bits
     const unsigned distance_symbol = decode(w.distance);
     if (distance_symbol >= kDistanceCodes) return false;
     if (count < 13) refill();

@@ -49,7 +49,7 @@ struct Bits {
   InputBytes input;
   uint32_t length;
   uint32_t next;  // the next byte to load
-  uint32_t buffer;
+  InputWord buffer;
   unsigned count;  // bits in buffer
 };
 
