@@ -28,9 +28,10 @@ namespace {
 
 using codec::EncodeLevel;
 
-constexpr int kRows = 5;  // methods 0 to 3, then auto
-constexpr int kAutoRow = 4;
-constexpr const char* kRowNames[kRows] = {"0", "1", "2", "3", "auto"};
+constexpr int kRows = 6;  // methods 0 to 3, deflate, then auto (every method, as packages)
+constexpr int kDeflateRow = 4;
+constexpr int kAutoRow = 5;
+constexpr const char* kRowNames[kRows] = {"0", "1", "2", "3", "deflate", "auto"};
 constexpr int kLevelCount = 3;
 constexpr std::array<EncodeLevel, kLevelCount> kLevels = {EncodeLevel::kFast, EncodeLevel::kDefault,
                                                           EncodeLevel::kMax};
@@ -54,7 +55,7 @@ struct FolderResult {
 };
 
 int RowMethod(int row) {
-  return row == kAutoRow ? codec::kMethodAuto : row;
+  return row == kAutoRow ? codec::kMethodAuto : row == kDeflateRow ? codec::kMethodDeflate : row;
 }
 bool Measured(const Options& o, int row) {
   return !o.auto_only || row == kAutoRow;

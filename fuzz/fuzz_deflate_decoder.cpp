@@ -19,14 +19,16 @@ namespace {
 
 constexpr size_t kCallBytes = 2;
 
-// zlib's verdict: the bytes of a stream that ends within `capacity`, or -1.
-int Inflate(const uint8_t* stream, size_t length, std::vector<uint8_t>& out) {
+// zlib's verdict: the bytes of a stream that ends within `capacity`, or -1. The buffer has a
+// byte more than the room given, so that no room is still a buffer (zlib refuses a null one).
+int Inflate(const uint8_t* stream, size_t length, uint16_t capacity, std::vector<uint8_t>& out) {
+  out.assign(capacity + 1u, 0);
   z_stream z{};
   if (inflateInit2(&z, -15) != Z_OK) abort();
   z.next_in = const_cast<Bytef*>(stream);
   z.avail_in = static_cast<uInt>(length);
   z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
+  z.avail_out = capacity;
   const int status = inflate(&z, Z_FINISH);
   const int produced = status == Z_STREAM_END ? static_cast<int>(z.total_out) : -1;
   inflateEnd(&z);
@@ -43,12 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   block.insert(block.end(), data + kCallBytes, data + size);
   std::vector<uint8_t> output(capacity);
   static std::vector<uint16_t> work(kWorkAreaSize / 2);
-  const int result = BlockDecoder(output.data(), capacity, block.data(),
-                                  static_cast<uint16_t>(block.size()), work.data(),
-                                  static_cast<uint16_t>(kWorkAreaSize));
+  const int result =
+      BlockDecoder(output.data(), capacity, block.data(), static_cast<uint16_t>(block.size()),
+                   work.data(), static_cast<uint16_t>(kWorkAreaSize));
   if (result > static_cast<int>(capacity) || (result < 0 && result != DECODE_CORRUPT)) abort();
-  std::vector<uint8_t> theirs(capacity);
-  const int expected = Inflate(data + kCallBytes, size - kCallBytes, theirs);
+  std::vector<uint8_t> theirs;
+  const int expected = Inflate(data + kCallBytes, size - kCallBytes, capacity, theirs);
   if ((result < 0) != (expected < 0)) abort();
   if (result >= 0 && (result != expected ||
                       !std::equal(output.begin(), output.begin() + result, theirs.begin()))) {
