@@ -34,9 +34,10 @@ bool DecodeHuffmanBlock(Bits& b, const DeflateWork& w, uint8_t* output, unsigned
       count += 8;
     }
   };
-  // One symbol of `c`, at most 15 bits of the buffer.
-  auto decode = [&](const HuffmanCode& c) {
-    unsigned entry = c.table[buffer & ((1u << c.bits) - 1u)];
+  // One symbol of `c`, whose table has `bits` index bits (a constant here, so the mask is
+  // one instruction), at most 15 bits of the buffer.
+  auto decode = [&](const HuffmanCode& c, unsigned bits) {
+    unsigned entry = c.table[buffer & ((1u << bits) - 1u)];
     if (entry == 0) entry = Walk(c, static_cast<uint32_t>(buffer), kMaxCodeLength);
     if (entry == 0) return kInvalid;
     const unsigned length = entry & ((1u << kEntryLengthBits) - 1u);
@@ -59,7 +60,7 @@ bool DecodeHuffmanBlock(Bits& b, const DeflateWork& w, uint8_t* output, unsigned
   };
   for (;;) {
     if (count < 20) refill();  // a literal/length code and its extra bits
-    unsigned symbol = decode(w.litlen);
+    unsigned symbol = decode(w.litlen, kLitLenBits);
     if (symbol < kEndOfBlock) {
       if (end == capacity) return false;
       output[end++] = static_cast<uint8_t>(symbol);
@@ -70,7 +71,7 @@ bool DecodeHuffmanBlock(Bits& b, const DeflateWork& w, uint8_t* output, unsigned
     if (symbol > kLongestLengthSymbol) return false;
     const unsigned length = symbol == kLongestLengthSymbol ? 258 : 3 + base_and_extra(symbol, 2);
     refill();  // at least 24 bits for a distance code (15) and, as the count allows, its extra bits
-    const unsigned distance_symbol = decode(w.distance);
+    const unsigned distance_symbol = decode(w.distance, kDistanceBits);
     if (distance_symbol >= kDistanceCodes) return false;
     if (count < 13) refill();
     const unsigned distance = 1 + base_and_extra(distance_symbol, 1);
