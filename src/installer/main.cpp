@@ -74,7 +74,7 @@ void PrintUsage(const char* started_as) {
 
 }  // namespace
 
-int main(int argc, char** argv, char** envp) {
+int main(int argc, char** argv) {
   vyn::platform::ClaimStandardHandles();
   const char* own_path = vyn::platform::OwnProgramPath(argc > 0 ? argv[0] : nullptr);
   const char* destination = nullptr;
@@ -85,7 +85,7 @@ int main(int argc, char** argv, char** envp) {
     vyn::platform::ExitProgram(0);
   }
   if (destination != nullptr) vyn::script::GiveDestination(destination);
-  vyn::platform::InitEnvironment(envp);
+  vyn::platform::InitEnvironment();
   vyn::platform::InitDrives();
   vyn::script::InitInstallVariables();
   vyn::startup::OpenPackage(own_path);

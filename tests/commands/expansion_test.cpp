@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/dos_shell/environment_table.h"
 #include "platform/environment.h"
 #include "script/variable_expansion.h"
 #include "variables/variables.h"

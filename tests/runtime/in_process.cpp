@@ -12,6 +12,7 @@
 #include "installer/switches.h"
 #include "package/package_reader.h"
 #include "platform/dos_shell/drive_map.h"
+#include "platform/dos_shell/environment_table.h"
 #include "platform/environment.h"
 #include "variables/variables.h"
 

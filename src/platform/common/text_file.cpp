@@ -5,7 +5,7 @@ namespace vyn::platform {
 
 bool OpenTextFile(const char* dos_path, TextFile& text) {
   text = TextFile{};
-  if (!CreateFile(dos_path, text.file)) return false;
+  if (!CreateTarget(dos_path, text.file)) return false;
   text.open = true;
   return true;
 }

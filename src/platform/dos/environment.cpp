@@ -128,7 +128,7 @@ void CopyCallerEntries(uint16_t caller, size_t size) {
 
 }  // namespace
 
-void InitEnvironment(char**) {
+void InitEnvironment() {
   const uint16_t caller = dos::EnvironmentSegment();
   dos::LoadSystemSegment(caller);
   const size_t entries = CallerEntriesSize(reinterpret_cast<dos::System<const char>*>(0));

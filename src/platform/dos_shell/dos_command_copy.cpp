@@ -58,9 +58,9 @@ bool CopyBytes(ShellCommand& command, const Source& source, DosFile& target) {
 void KeepTime(const Source& source, DosFile& target) {
   struct stat info, written;
   if (source.host.empty() || target.console || stat(source.host.c_str(), &info) != 0) return;
-  if (fstat(target.fd, &written) != 0 || !S_ISREG(written.st_mode)) return;
+  if (fstat(static_cast<int>(target.handle), &written) != 0 || !S_ISREG(written.st_mode)) return;
   struct timespec times[2] = {info.st_atim, info.st_mtim};
-  futimens(target.fd, times);
+  futimens(static_cast<int>(target.handle), times);
 }
 
 // Copies `sources` into the one file `target`; false after a message.
@@ -73,7 +73,7 @@ bool CopyInto(ShellCommand& command, const std::vector<Source>& sources,
     }
   }
   DosFile file;
-  if (!CreateFile(target.c_str(), file)) {
+  if (!CreateTarget(target.c_str(), file)) {
     ShellMessage(shell_text::kFileCreationError);
     return false;
   }

@@ -148,7 +148,7 @@ bool OpenForAppend(const std::string& dos_path, DosFile& file) {
   ResolvedPath path;
   file = DosFile{};
   if (!ResolveDosPath(dos_path.c_str(), path)) return false;
-  if (path.device != Device::kNone) return CreateFile(dos_path.c_str(), file);
+  if (path.device != Device::kNone) return CreateTarget(dos_path.c_str(), file);
   struct stat info;
   if (stat(path.host.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !(info.st_mode & S_IWUSR)) {
     return false;
@@ -157,7 +157,7 @@ bool OpenForAppend(const std::string& dos_path, DosFile& file) {
   do {
     fd = open(path.host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
-  file.fd = fd;
+  file.handle = fd;
   return fd >= 0;
 }
 
@@ -184,8 +184,9 @@ bool OpenRedirections(const Redirections& redirections, ShellCommand& command) {
     return false;
   }
   if (redirections.output.empty()) return true;
-  const bool opened = redirections.append ? OpenForAppend(redirections.output, command.output)
-                                          : CreateFile(redirections.output.c_str(), command.output);
+  const bool opened = redirections.append
+                          ? OpenForAppend(redirections.output, command.output)
+                          : CreateTarget(redirections.output.c_str(), command.output);
   if (!opened) {
     ShellMessage(shell_text::kFileCreationError);
     return false;

@@ -9,6 +9,10 @@
 
 namespace vyn::platform {
 
+// Seeds the table from `entries` (NAME=value texts up to a null pointer) instead of the
+// process environment: what InitEnvironment() does with environ, for in-process runs.
+void InitEnvironment(char** entries);
+
 // The entries in order, as NAME=value texts.
 const std::vector<std::string>& EnvironmentEntries();
 
