@@ -1,9 +1,10 @@
 // One Huffman block of the deflate method: literals, and matches of a length and a distance
 // symbol with their extra bits, up to the end-of-block symbol. The installer's hot loop on
-// DOS, so the bit buffer stays in locals and a copy that cannot overlap is one memcpy.
+// DOS, so the bit buffer stays in locals, and there a copy that cannot overlap is one memcpy.
 #include <cstring>
 
 #include "codec/decode/deflate_work.h"
+#include "codec/decode/match_copy.h"
 
 namespace vyn::codec::deflate {
 
@@ -18,11 +19,15 @@ bool DecodeHuffmanBlock(Bits& b, const DeflateWork& w, uint8_t* output, unsigned
   uint32_t next = b.next;
   unsigned end = produced;
   constexpr unsigned kBufferBits = 8 * sizeof(InputWord);
+  // A machine with a 64-bit bit buffer moves a match in 8-byte words (CopyMatch) rather
+  // than calling memcpy for a few bytes; the 386 build's memcpy is one rep movsb, and its
+  // code stays small.
+  constexpr bool kWordMachine = sizeof(InputWord) > 4;
   // Fills the buffer to at least kBufferBits - 8 bits: a 64-bit buffer in one load while a
   // whole word of input is left, else byte by byte, with zeros past the end of the input. (A
   // 32-bit buffer takes at most 3 bytes a refill: its loads would only add code.)
   auto refill = [&] {
-    if (sizeof(InputWord) > 4 && next + sizeof(InputWord) <= b.length) {
+    if (kWordMachine && next + sizeof(InputWord) <= b.length) {
       buffer |= LoadInputWord(b.input + next) << count;
       next += (kBufferBits - 1 - count) >> 3;
       count |= kBufferBits - 8;
@@ -76,12 +81,16 @@ bool DecodeHuffmanBlock(Bits& b, const DeflateWork& w, uint8_t* output, unsigned
     if (count < 13) refill();
     const unsigned distance = 1 + base_and_extra(distance_symbol, 1);
     if (distance > end || length > capacity - end) return false;
-    uint8_t* to = output + end;
-    const uint8_t* from = to - distance;
-    if (distance >= length) {
-      std::memcpy(to, from, length);  // the source lies wholly before the end
+    if (kWordMachine) {
+      CopyMatch(output, end, distance, length);
     } else {
-      for (unsigned i = 0; i < length; ++i) to[i] = from[i];  // repeats the last distance bytes
+      uint8_t* to = output + end;
+      const uint8_t* from = to - distance;
+      if (distance >= length) {
+        std::memcpy(to, from, length);  // the source lies wholly before the end
+      } else {
+        for (unsigned i = 0; i < length; ++i) to[i] = from[i];  // repeats the last D bytes
+      }
     }
     end += length;
   }
