@@ -76,7 +76,7 @@ void PrintFile(const Options& o, const CorpusFile& file, const FolderResult& r) 
               static_cast<unsigned long long>(r.deflate_blocks));
   for (int row = 0; row < kRows; ++row) {
     if (!Measured(o, row)) continue;
-    std::printf("  method %-4s", kRowNames[row]);
+    std::printf("  method %-7s", kRowNames[row]);
     for (int l = 0; l < kLevelCount; ++l) {
       const Measurement& v = r.vyn[row][l];
       std::printf("  %-7s %8llu %5.3f%s", kLevelNames[l], static_cast<unsigned long long>(v.stored),
@@ -97,7 +97,7 @@ void PrintTotals(const Options& o, const std::string& name, const FolderResult& 
       static_cast<unsigned long long>(z.stored), static_cast<unsigned long long>(r.deflate_blocks),
       z_enc, z_dec);
   std::printf(
-      "  method level     stored  /deflate-9  /per-block  encode MB/s (x deflate-9)  decode MB/s "
+      "   method level     stored  /deflate-9  /per-block  encode MB/s (x deflate-9)  decode MB/s "
       "(x inflate)\n");
   for (int row = 0; row < kRows; ++row) {
     if (!Measured(o, row)) continue;
@@ -105,7 +105,7 @@ void PrintTotals(const Options& o, const std::string& name, const FolderResult& 
       const Measurement& v = r.vyn[row][l];
       const double enc = Speed(v.expanded, v.encode_seconds);
       const double dec = Speed(v.expanded, v.decode_seconds);
-      std::printf("  %6s %-7s %9llu  %9.4f  %10.4f  %11.2f (%7.3f)  %11.1f (%7.3f)%s\n",
+      std::printf("  %7s %-7s %9llu  %9.4f  %10.4f  %11.2f (%7.3f)  %11.1f (%7.3f)%s\n",
                   kRowNames[row], kLevelNames[l], static_cast<unsigned long long>(v.stored),
                   Ratio(v.stored, z.stored), Ratio(v.stored, r.deflate_blocks), enc, enc / z_enc,
                   dec, dec / z_dec, v.exact ? "" : "  MISMATCH");

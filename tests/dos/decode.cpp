@@ -68,8 +68,8 @@ int main() {
   auto* input = reinterpret_cast<vyn::InputBytes>(0);
   int result = 0;
   for (unsigned n = DecodeTimes(); n != 0; --n) {
-    result = codec::BlockDecoder(output, expanded, input, static_cast<uint16_t>(stored),
-                                 work_area, sizeof(work_area));
+    result = codec::BlockDecoder(output, expanded, input, static_cast<uint16_t>(stored), work_area,
+                                 sizeof(work_area));
   }
   Put("result=");
   PutNumber(result);
