@@ -20,6 +20,16 @@ inline constexpr uint32_t kInputBufferSize = 33068;  // largest stored length of
 inline constexpr uint32_t kWorkAreaSize = 7168;      // scratch space the decoder needs
 inline constexpr uint32_t kMaxInputLength = 65000;   // longest input the entry accepts
 
+// What the decoder uses besides the output and the input:
+//   work area   the caller's, kWorkAreaSize bytes: up to three FrequencyModel records of
+//               2,066 bytes, one after the other (method 1 its rank list in the first;
+//               methods 2 and 3 the length, distance and literal models)
+//   stack       methods 2 and 3, kModelSlotsSize bytes: for each of the three models its
+//               count sums while adaptive and the lookup table it gets when it freezes
+//               (ModelSlot, decode_modelled.cpp), 3,680 bytes each. They are the deepest
+//               stack use of the DOS stub, which reserves 16 KB of stack.
+inline constexpr uint32_t kModelSlotsSize = 11040;
+
 // Byte 0 of a block of a method that takes the whole byte for its code.
 inline constexpr uint8_t kDeflateMethodByte = 0x02;
 
