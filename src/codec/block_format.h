@@ -22,9 +22,6 @@ inline constexpr uint32_t kClassicWorkAreaSize = 7168;  // the entry's least wor
 inline constexpr uint32_t kWorkAreaSize = 15980;    // what every method needs: LZMA's probabilities
 inline constexpr uint32_t kMaxInputLength = 65000;  // longest input the entry accepts
 
-// Byte 0 of a block of a method that takes the whole byte for its code.
-inline constexpr uint8_t kDeflateMethodByte = 0x02;
-
 // What the decoder uses besides the output and the input:
 //   work area   the caller's, kWorkAreaSize bytes: up to three FrequencyModel records of
 //               2,066 bytes, one after the other (method 1 its rank list in the first;
@@ -34,6 +31,9 @@ inline constexpr uint8_t kDeflateMethodByte = 0x02;
 //               (ModelSlot, decode_modelled.cpp), 3,680 bytes each. They are the deepest
 //               stack use of the DOS stub, which reserves 16 KB of stack.
 inline constexpr uint32_t kModelSlotsSize = 11040;
+
+// Byte 0 of a block of a method that takes the whole byte for its code.
+inline constexpr uint8_t kDeflateMethodByte = 0x02;
 
 // Result codes. Zero or more is the number of bytes produced.
 inline constexpr int DECODE_CORRUPT = -1;

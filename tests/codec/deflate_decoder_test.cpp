@@ -132,6 +132,8 @@ Stream DynamicAbabab(const std::vector<unsigned>& distance_lengths, unsigned dis
 
 TEST(DeflateMethod, StoredFixedAndDynamicBlocksDecode) {
   EXPECT_EQ(Decode(StoredAbc().bytes).output, "abc");
+  // the worked example of docs/format.md
+  EXPECT_EQ(Decode({0x02, 0x4B, 0x4C, 0x4A, 0x86, 0x20, 0x00}).output, "abcabcabc");
   Stream fixed;  // "xy", then length 6 at distance 2, then 'z', in a non-final then final block
   fixed.Bits(0, 1).Bits(1, 2);
   FixedLiteral(fixed, 'x');

@@ -6,50 +6,31 @@
 // code's counts and its symbols in code order, which the table's build keeps anyway.
 #include "codec/decode/deflate_decoder.h"
 
-#include "codec/block_format.h"
+#include "codec/decode/deflate_work.h"
 
 namespace vyn::codec {
+namespace deflate {
+
+unsigned Walk(const HuffmanCode& c, uint32_t bits, unsigned limit) {
+  unsigned code = 0;
+  unsigned first = 0;
+  unsigned index = 0;
+  for (unsigned n = 1; n <= limit; ++n, bits >>= 1) {
+    code |= bits & 1u;
+    const unsigned count = c.counts[n];
+    if (code - first < count) return c.symbols[index + code - first] << kEntryLengthBits | n;
+    index += count;
+    first = (first + count) << 1;
+    code <<= 1;
+  }
+  return 0;
+}
+
+}  // namespace deflate
+
 namespace {
 
-constexpr unsigned kMaxCodeLength = 15;
-constexpr unsigned kLitLenSymbols = 288;   // 0-255 literals, 256 end of block, 257-285 lengths
-constexpr unsigned kDistanceSymbols = 32;  // 0-29 distances; 30 and 31 only fill the fixed code
-constexpr unsigned kLitLenCodes = 286;     // most a dynamic header may declare
-constexpr unsigned kDistanceCodes = 30;
-constexpr unsigned kCodeLengthSymbols = 19;
-constexpr unsigned kLitLenBits = 9;  // first-level table sizes, in index bits
-constexpr unsigned kDistanceBits = 8;
-constexpr unsigned kCodeLengthBits = 7;  // the longest code-length code: one table, no walk
-constexpr unsigned kEndOfBlock = 256;
-constexpr unsigned kLongestLengthSymbol = 28;  // length symbol 285: 258, no extra bits
-constexpr unsigned kInvalid = 0xFFF;           // what a bit string that is no code decodes to
-constexpr unsigned kEntryLengthBits = 4;
-
-// One Huffman code: counts[n] codes of n bits, the symbols in code order, the first-level table.
-struct HuffmanCode {
-  uint16_t counts[kMaxCodeLength + 1];
-  uint16_t symbols[kLitLenSymbols];
-  uint16_t table[1u << kLitLenBits];
-  uint16_t bits;
-};
-
-struct DeflateWork {
-  HuffmanCode litlen;
-  HuffmanCode distance;  // also the code-length code while a dynamic header is read
-  uint8_t lengths[kLitLenSymbols + kDistanceSymbols];
-};
-static_assert(sizeof(DeflateWork) <= kDeflateWorkSize);
-static_assert(kDeflateWorkSize <= kWorkAreaSize, "every stub's work area holds the tables");
-
-// The stream's bits, the next one in bit 0 of `buffer`. Bytes past the end load as zero; a
-// stream that consumes one of their bits is corrupt (Overran).
-struct Bits {
-  InputBytes input;
-  uint32_t length;
-  uint32_t next;  // the next byte to load
-  uint32_t buffer;
-  unsigned count;  // bits in buffer
-};
+using namespace deflate;
 
 // Loads whole bytes until at least 25 bits are held.
 [[gnu::noinline]] void Refill(Bits& b) {
@@ -69,7 +50,7 @@ inline void Drop(Bits& b, unsigned n) {
 // The next n bits (0 to 16) as a number, the first one least significant.
 [[gnu::noinline]] unsigned Take(Bits& b, unsigned n) {
   if (b.count < n) Refill(b);
-  const unsigned value = b.buffer & ((1u << n) - 1u);
+  const auto value = static_cast<unsigned>(b.buffer & ((1u << n) - 1u));
   Drop(b, n);
   return value;
 }
@@ -78,31 +59,11 @@ bool Overran(const Bits& b) {
   return b.next * 8u - b.count > b.length * 8u;
 }
 
-// The code that the bit string `bits` (its first bit in bit 0) starts with, as symbol << 4 |
-// length, or 0 when no code of at most `limit` bits does. Canonical codes: the first n bits,
-// the first one most significant, are code number (code - first) among the n-bit codes when
-// that is below counts[n]; the first n-bit code is twice the number after the last code of
-// n - 1 bits.
-unsigned Walk(const HuffmanCode& c, uint32_t bits, unsigned limit) {
-  unsigned code = 0;
-  unsigned first = 0;
-  unsigned index = 0;
-  for (unsigned n = 1; n <= limit; ++n, bits >>= 1) {
-    code |= bits & 1u;
-    const unsigned count = c.counts[n];
-    if (code - first < count) return c.symbols[index + code - first] << kEntryLengthBits | n;
-    index += count;
-    first = (first + count) << 1;
-    code <<= 1;
-  }
-  return 0;
-}
-
 // A symbol of code c: the table entry of the next c.bits bits, else the walk of a longer code.
 [[gnu::noinline]] unsigned DecodeSymbol(Bits& b, const HuffmanCode& c) {
   if (b.count < kMaxCodeLength) Refill(b);
   unsigned entry = c.table[b.buffer & ((1u << c.bits) - 1u)];
-  if (entry == 0) entry = Walk(c, b.buffer, kMaxCodeLength);
+  if (entry == 0) entry = Walk(c, static_cast<uint32_t>(b.buffer), kMaxCodeLength);
   if (entry == 0) return kInvalid;
   Drop(b, entry & ((1u << kEntryLengthBits) - 1u));
   return entry >> kEntryLengthBits;
@@ -177,42 +138,6 @@ unsigned Walk(const HuffmanCode& c, uint32_t bits, unsigned limit) {
   }
   return BuildCode(w.litlen, w.lengths, litlens, kLitLenBits) &&
          BuildCode(w.distance, w.lengths + litlens, distances, kDistanceBits);
-}
-
-// A length or distance from its symbol, less its smallest value (3 or 1): symbols below
-// 2 << group_bits stand for themselves; above, each group of 1 << group_bits symbols has one
-// extra bit more than the group before, and a symbol's base doubles with each group.
-[[gnu::noinline]] unsigned BaseAndExtra(Bits& b, unsigned symbol, unsigned group_bits) {
-  if (symbol < (2u << group_bits)) return symbol;
-  const unsigned extra = (symbol >> group_bits) - 1;
-  const unsigned group = 1u << group_bits;
-  return ((group | (symbol & (group - 1))) << extra) + Take(b, extra);
-}
-
-// The symbols of one Huffman block up to its end-of-block symbol. This loop is long because
-// an item is: literal, or length symbol, extra bits, distance symbol, extra bits, copy.
-[[gnu::noinline]] bool DecodeHuffmanBlock(Bits& b, const DeflateWork& w, uint8_t* output,
-                                          unsigned capacity, unsigned& produced) {
-  unsigned end = produced;
-  for (;;) {
-    unsigned symbol = DecodeSymbol(b, w.litlen);
-    if (symbol < kEndOfBlock) {
-      if (end == capacity) return false;
-      output[end++] = static_cast<uint8_t>(symbol);
-      continue;
-    }
-    if (symbol == kEndOfBlock) break;
-    symbol -= kEndOfBlock + 1;
-    if (symbol > kLongestLengthSymbol) return false;
-    const unsigned length = symbol == kLongestLengthSymbol ? 258 : 3 + BaseAndExtra(b, symbol, 2);
-    const unsigned distance_symbol = DecodeSymbol(b, w.distance);
-    if (distance_symbol >= kDistanceCodes) return false;
-    const unsigned distance = 1 + BaseAndExtra(b, distance_symbol, 1);
-    if (distance > end || length > capacity - end) return false;
-    for (unsigned i = 0; i < length; ++i, ++end) output[end] = output[end - distance];
-  }
-  produced = end;
-  return true;
 }
 
 // A stored block: the bits up to the next byte boundary are skipped, then LEN and NLEN (its

@@ -11,7 +11,7 @@
 namespace vyn::codec {
 
 // The work area the deflate method needs: its two Huffman codes' tables and the code lengths.
-inline constexpr uint16_t kDeflateWorkSize = 5640;
+inline constexpr uint16_t kDeflateWorkSize = 5636;
 
 // Expands the stream input[0, length) into output, at most `capacity` bytes. Returns the
 // number of bytes produced, or DECODE_CORRUPT for a stream that breaks the format, that would

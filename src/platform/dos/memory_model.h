@@ -17,6 +17,13 @@ using InputBytes = dos::Far<const uint8_t>*;  // what the checksum and the decod
 // at most 1 fit it (6,764 bytes); larger ones are refused as a work area too small.
 inline constexpr unsigned kSuppliedWorkArea = 7168;
 
+// The deflate decoder's bit buffer, a 386's register, and the input's bytes from `at` on as
+// one little-endian word of it, read through GS.
+using InputWord = uint32_t;
+inline InputWord LoadInputWord(InputBytes at) {
+  return at[0] | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
+}
+
 // The package reader's forward buffer, near.
 inline constexpr unsigned kPackageReadBufferSize = 1024;
 

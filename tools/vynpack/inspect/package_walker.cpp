@@ -8,7 +8,6 @@
 
 #include "codec/block_format.h"
 #include "codec/checksum.h"
-#include "codec/encode/bit_writer.h"
 #include "codec/encode/block_encoder.h"
 #include "extract/file_record.h"
 #include "inspect/mapping_guard.h"

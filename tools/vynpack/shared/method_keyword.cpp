@@ -1,4 +1,5 @@
-// MethodKeyword and ParseMethodKeyword: the method values of the encoder and their words.
+// MethodKeyword and ParseMethodKeyword: the method values of the encoder and their words; the
+// extra methods' words come from the encoder's table.
 #include "shared/method_keyword.h"
 
 #include "codec/encode/block_encoder.h"
