@@ -59,7 +59,7 @@ bool ExpandBlocks(const std::vector<StoredBlock>& blocks, std::vector<uint8_t>& 
     } else {
       const int n = codec::BlockDecoder(out.data() + at, codec::kBlockSize, b.bytes.data(),
                                         static_cast<uint16_t>(b.bytes.size()), work.data(),
-                                        codec::kWorkAreaSize);
+                                        codec::kWorkAreaSize, static_cast<uint16_t>(b.expanded));
       ok = ok && n == static_cast<int>(b.expanded);
     }
     at += b.expanded;
@@ -83,8 +83,8 @@ std::vector<StoredBlock> StoreBlocks(EncoderStates& states, const CorpusFile& fi
       const auto n =
           static_cast<uint32_t>(std::min<size_t>(codec::kBlockSize, file.bytes.size() - at));
       blocks[k].expanded = n;
-      blocks[k].raw =
-          codec::StoreBlock(state, file.bytes.data() + at, n, method, level, blocks[k].bytes);
+      blocks[k].raw = codec::StoreBlock(state, file.bytes.data() + at, n, method, level,
+                                        blocks[k].bytes, codec::kEveryMethod);
     }
   };
   std::vector<std::thread> threads;

@@ -6,9 +6,10 @@
 #   tools/install-build-deps.sh [PACKAGE...]
 set -eu
 
-# The compilers and build tools; GoogleTest, zlib (benchmark) and CLI11 (vynpack); musl
+# The compilers and build tools; GoogleTest, zlib (benchmark, tests), libdeflate (the
+# deflate method's encoder, tests) and CLI11 (vynpack); musl
 # and the 32-bit libraries for the small Linux stub; DOSBox to run the DOS build.
-packages="cmake ninja-build g++ clang lld libgtest-dev zlib1g-dev libcli11-dev musl-dev
+packages="cmake ninja-build g++ clang lld libgtest-dev zlib1g-dev libdeflate-dev libcli11-dev musl-dev
 g++-multilib dosbox"
 
 missing=

@@ -19,12 +19,14 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
 # -march=i386: i686 would emit cmov. No -ffreestanding here: it implies -fno-builtin, which
 # turns every small fixed memcpy into a call; only the C library file itself is freestanding.
+# -mstack-alignment=4: the i386 ABI's 16-byte frames serve SSE data, which a 386 has none of;
+# kept at 4, no function pads and realigns its frame (about 2 KB of the installer's code).
 # -mregparm=3: the first three arguments in EAX, EDX, ECX, library calls (memcpy, the 64-bit
 # helpers) included; each push of a 32-bit argument costs an operand-size prefix in 16-bit code.
 # The assembly entries called from C with stack arguments say regparm(0) where declared.
-set(VYN_DOS_FLAGS "-m16 -march=i386 -Os -fno-pic -fno-pie -fno-exceptions -fno-rtti \
--fno-stack-protector -fno-asynchronous-unwind-tables -fno-unwind-tables \
--fno-threadsafe-statics -ffunction-sections -fdata-sections -mregparm=3")
+set(VYN_DOS_FLAGS "-m16 -march=i386 -Os -mstack-alignment=4 -mregparm=3 -fno-pic -fno-pie \
+-fno-exceptions -fno-rtti -fno-stack-protector -fno-asynchronous-unwind-tables \
+-fno-unwind-tables -fno-threadsafe-statics -ffunction-sections -fdata-sections")
 set(CMAKE_CXX_FLAGS_INIT "${VYN_DOS_FLAGS}")
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")
 # -Os for every build type: the INT 21h wrappers need all six general registers, which -O0

@@ -5,13 +5,17 @@
 
 #include <string>
 
+#include "codec/block_format.h"
 #include "codec/encode/block_encoder.h"
-#include "installer/messages.h"
 #include "installer_fixture.h"
-#include "platform/common/seal_texts.h"
+#include "program/messages.h"
+#include "script/opcodes.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
+
+using namespace script;
+
 namespace {
 
 const long kStamp = StampSeconds();
@@ -30,32 +34,32 @@ std::string LongText() {
 PackageWriter OneFile() {
   PackageWriter p = Destination();
   p.File("A.TXT", kTime, kDate, {RawBlock("first file\r\n")});
-  p.Op(0);
+  p.Op(OP_END);
   return p;
 }
 
 PackageWriter QuestionsAndSections() {
   PackageWriter p = Destination();
-  p.Op(4);
-  p.Op(9, "NODOCS");
+  p.Op(OP_ASK_CONTINUE);
+  p.Op(OP_ASK_SKIP, "NODOCS");
   p.File("DOCS.TXT", kTime, kDate, {RawBlock("docs\r\n")});
-  p.Op(10, "NODOCS");
+  p.Op(OP_LABEL, "NODOCS");
   p.File("MAIN.TXT", kTime, kDate, {RawBlock("main\r\n")});
-  p.Op(0);
+  p.Op(OP_END);
   return p;
 }
 
 PackageWriter CommandLines() {
   PackageWriter p = Destination();
-  p.Op(3, "ECHO Installing into %ID%");
-  p.Op(3, "CREATE %ID_%SETUP.CFG");
-  p.Op(3, "WRITE path=%ID_%");
-  p.Op(3, "WRITE second line");
-  p.Op(3, "CLOSE");
-  p.Op(3, "INPUT NAME,nobody");
-  p.Op(3, "ECHO [%NAME%]");
-  p.Op(3, "NOT A VERB");
-  p.Op(0);
+  p.Op(OP_PERFORM, "ECHO Installing into %ID%");
+  p.Op(OP_PERFORM, "CREATE %ID_%SETUP.CFG");
+  p.Op(OP_PERFORM, "WRITE path=%ID_%");
+  p.Op(OP_PERFORM, "WRITE second line");
+  p.Op(OP_PERFORM, "CLOSE");
+  p.Op(OP_PERFORM, "INPUT NAME,nobody");
+  p.Op(OP_PERFORM, "ECHO [%NAME%]");
+  p.Op(OP_PERFORM, "NOT A VERB");
+  p.Op(OP_END);
   return p;
 }
 
@@ -69,13 +73,13 @@ long StampSeconds() {
 
 PackageWriter Destination() {
   PackageWriter p;
-  p.Op(6, "C:").Op(7, "\\APP\\").Op(8);
+  p.Op(OP_SET_DRIVE, "C:").Op(OP_SET_PATH, "\\APP\\").Op(OP_MAKE_DIR);
   return p;
 }
 
 PackageWriter Lines(const std::vector<std::string>& lines) {
   PackageWriter p;
-  for (const std::string& line : lines) p.Op(3, line);
+  for (const std::string& line : lines) p.Op(OP_PERFORM, line);
   return p;
 }
 
@@ -97,8 +101,8 @@ std::vector<WholeRunCase> CoreCases() {
                    [] {
                      PackageWriter p;
                      p.File("A\nB.TXT", kTime, kDate, {RawBlock("ab")});
-                     p.Op(3, "ECHO \x1B[31mRED\x07");
-                     p.Op(0);
+                     p.Op(OP_PERFORM, "ECHO \x1B[31mRED\x07");
+                     p.Op(OP_END);
                      return p;
                    },
                .args = {"/V"},
@@ -136,8 +140,8 @@ std::vector<WholeRunCase> CoreCases() {
                .package =
                    [] {
                      PackageWriter p = Destination();
-                     p.Op(9, "NOWHERE").File("A.TXT", kTime, kDate, {RawBlock("a")});
-                     p.Op(10, "ELSEWHERE").Op(0);
+                     p.Op(OP_ASK_SKIP, "NOWHERE").File("A.TXT", kTime, kDate, {RawBlock("a")});
+                     p.Op(OP_LABEL, "ELSEWHERE").Op(OP_END);
                      return p;
                    },
                .input = "n",
@@ -169,7 +173,7 @@ std::vector<WholeRunCase> CoreCases() {
                    [] {
                      PackageWriter p;
                      p.File("CON", kTime, kDate, {RawBlock("Welcome!\r\nPress a key.")});
-                     p.Op(0);
+                     p.Op(OP_END);
                      return p;
                    },
                .out = "Welcome!\r\nPress a key.\n\n",
@@ -186,15 +190,62 @@ std::vector<WholeRunCase> CoreCases() {
                        p.File("M" + std::to_string(method) + ".TXT", kTime, kDate,
                               {Encoded(text, method), Encoded(text.substr(0, 1000), method)});
                      }
-                     p.Op(0);
+                     // LZMA, its context bits fitted to the DOS stub's work area
+                     p.File("ML.TXT", kTime, kDate,
+                            {Encoded(text, codec::kMethodLzma),
+                             Encoded(text.substr(0, 1000), codec::kMethodLzma)});
+                     p.Op(OP_END);
                      return p;
                    },
                .out = "\nCreating C:\\APP\\M0.TXT...\n\nCreating C:\\APP\\M1.TXT...\n"
-                      "\nCreating C:\\APP\\M2.TXT...\n\nCreating C:\\APP\\M3.TXT...\n\n",
+                      "\nCreating C:\\APP\\M2.TXT...\n\nCreating C:\\APP\\M3.TXT...\n"
+                      "\nCreating C:\\APP\\ML.TXT...\n\n",
                .files = {{"APP/M0.TXT", LongText() + LongText().substr(0, 1000), kStamp},
                          {"APP/M1.TXT", LongText() + LongText().substr(0, 1000), kStamp},
                          {"APP/M2.TXT", LongText() + LongText().substr(0, 1000), kStamp},
-                         {"APP/M3.TXT", LongText() + LongText().substr(0, 1000), kStamp}}});
+                         {"APP/M3.TXT", LongText() + LongText().substr(0, 1000), kStamp},
+                         {"APP/ML.TXT", LongText() + LongText().substr(0, 1000), kStamp}}});
+  // The deflate method: a whole block and a short one, as libdeflate writes them; then a
+  // stream whose one match reaches before the block's first byte; then byte 0 of 0x12,
+  // method code 2 with another bit set.
+  c.push_back({.name = "DeflateBlocksInstall",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     const std::string text = LongText();
+                     p.File("D.TXT", kTime, kDate,
+                            {Encoded(text, codec::kMethodDeflate),
+                             Encoded(text.substr(0, 1000), codec::kMethodDeflate)});
+                     p.Op(0);
+                     return p;
+                   },
+               .out = "\nCreating C:\\APP\\D.TXT...\n\n",
+               .files = {{"APP/D.TXT", LongText() + LongText().substr(0, 1000), kStamp}}});
+  // fixed codes: 'a', then length 3 at distance 2
+  c.push_back(
+      {.name = "ADeflateDistanceBeforeTheBlockIsCorrupt",
+       .package =
+           [] {
+             PackageWriter p = Destination();
+             p.File("A.TXT", kTime, kDate, {CompressedBlock(4, {0x02, 0x4B, 0x04, 0x42, 0x00})});
+             return p;
+           },
+       .out = "\nCreating C:\\APP\\A.TXT.",
+       .err = text::kCorruptData,
+       .exit_code = 255,
+       .files = {{"APP/A.TXT", ""}}});
+  c.push_back({.name = "MethodCodeTwoWithOtherBitsIsUnknown",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     p.File("A.TXT", kTime, kDate,
+                            {CompressedBlock(3, {0x12, 0x4B, 0x4C, 0x4A, 0x06, 0x00})});
+                     return p;
+                   },
+               .out = "\nCreating C:\\APP\\A.TXT.",
+               .err = text::kUnknownMethod,
+               .exit_code = 255,
+               .files = {{"APP/A.TXT", ""}}});
   c.push_back({.name = "ABadChecksumStopsBeforeTheBlockIsWritten",
                .package =
                    [] {
@@ -236,9 +287,9 @@ std::vector<WholeRunCase> CoreCases() {
                .package =
                    [] {
                      PackageWriter p = Destination();
-                     p.Op(2, "Drive? ").Op(1, "Directory? ").Op(8);
+                     p.Op(OP_ASK_DRIVE, "Drive? ").Op(OP_ASK_PATH, "Directory? ").Op(OP_MAKE_DIR);
                      p.File("A.TXT", kTime, kDate, {RawBlock("a")});
-                     p.Op(3, "ECHO %ID% %ID_%").Op(0);
+                     p.Op(OP_PERFORM, "ECHO %ID% %ID_%").Op(OP_END);
                      return p;
                    },
                .input = "c:\n\\GAMES\\SQ\n",
@@ -250,9 +301,9 @@ std::vector<WholeRunCase> CoreCases() {
                .package =
                    [] {
                      PackageWriter p = Destination();
-                     p.Op(1, "Directory? ").Op(8);
+                     p.Op(OP_ASK_PATH, "Directory? ").Op(OP_MAKE_DIR);
                      p.File("A.TXT", kTime, kDate, {RawBlock("a")});
-                     p.Op(0);
+                     p.Op(OP_END);
                      return p;
                    },
                .args = {"/d"},
@@ -272,9 +323,9 @@ std::vector<WholeRunCase> CoreCases() {
                .package =
                    [] {
                      PackageWriter p = Destination();
-                     p.Op(3, "DOS ECHO dest %IDDIR%>%ID_%OUT.TXT");
-                     p.Op(3, "DOS TYPE %ID_%OUT.TXT");
-                     p.Op(0);
+                     p.Op(OP_PERFORM, "DOS ECHO dest %IDDIR%>%ID_%OUT.TXT");
+                     p.Op(OP_PERFORM, "DOS TYPE %ID_%OUT.TXT");
+                     p.Op(OP_END);
                      return p;
                    },
                .out = "dest \\APP\r\n\n",
@@ -283,7 +334,7 @@ std::vector<WholeRunCase> CoreCases() {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(6, "C:").Op(7, "\\MISSING\\");
+                     p.Op(OP_SET_DRIVE, "C:").Op(OP_SET_PATH, "\\MISSING\\");
                      p.File("A.TXT", kTime, kDate, {RawBlock("a")});
                      return p;
                    },
@@ -294,15 +345,10 @@ std::vector<WholeRunCase> CoreCases() {
                .files = {{"MISSING", "a file where the folder would be made"}}});
   c.push_back({.name = "ASealedInstallerCutByOneByteIsRefused",
                .package = OneFile,
-               .err = VYN_TEXT_INCOMPLETE,
+               .err = kIncomplete,
                .exit_code = 255,
                .sealed = true,
                .cut = 1});
-  c.push_back({.name = "ASoundSealedInstallerInstalls",
-               .package = OneFile,
-               .out = kFirstFileRun,
-               .files = {{"APP/A.TXT", "first file\r\n", kStamp}},
-               .sealed = true});
   c.push_back(
       {.name = "YesSwitchAnswersEveryQuestionWithoutInput",
        .package = QuestionsAndSections,
@@ -322,11 +368,15 @@ std::vector<WholeRunCase> CoreCases() {
   return c;
 }
 
+// The block at the default level; an LZMA block fits the DOS stub's work area, so that both
+// stubs decode it.
 Block Encoded(const std::string& data, int method) {
   auto state = codec::MakeEncoderState();
   std::vector<uint8_t> stored;
+  codec::MethodChoice choice = codec::kClassicMethods;
+  choice.work_area = static_cast<uint16_t>(codec::kClassicWorkAreaSize);
   codec::EncodeBlock(*state, reinterpret_cast<const uint8_t*>(data.data()), data.size(), method,
-                     codec::EncodeLevel::kDefault, stored);
+                     codec::EncodeLevel::kDefault, stored, choice);
   return CompressedBlock(static_cast<uint16_t>(data.size()), stored);
 }
 

@@ -4,9 +4,13 @@
 #include <string>
 
 #include "installer_fixture.h"
+#include "script/opcodes.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
+
+using namespace script;
+
 namespace {
 
 const char kCorrupt[] = "data being compressed is corrupt, or was not compressed with Vyn.";
@@ -25,7 +29,7 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p = Destination();
-                     p.Op(5).Raw(
+                     p.Op(OP_FILE).Raw(
                          std::string("A.TXT\0\xC0\x63\xCF\x1C\x02\x00\x02\x00\x69\x68hi\0\0", 19));
                      return p;
                    },
@@ -49,28 +53,35 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                    [] {
                      PackageWriter p;
                      p.File("EMPTY.TXT", DosTime(1, 2, 4), DosDate(2001, 2, 3), {});
+                     p.File("ONE.TXT", DosTime(1, 2, 4), DosDate(2001, 2, 3), {RawBlock("ab")});
+                     p.File("TWO.TXT", DosTime(1, 2, 4), DosDate(2001, 2, 3),
+                            {RawBlock("ab"), RawBlock("cd")});
                      p.File("THREE.TXT", DosTime(1, 2, 4), DosDate(2001, 2, 3),
                             {RawBlock("ab"), RawBlock("cd"), RawBlock("ef")});
                      return p;
                    },
-               .out = "\nCreating EMPTY.TXT.\n\nCreating THREE.TXT....\n\n",
+               .out = "\nCreating EMPTY.TXT.\n\nCreating ONE.TXT..\n\nCreating TWO.TXT...\n"
+                      "\nCreating THREE.TXT....\n\n",
                .files = {{"EMPTY.TXT", "", UtcSeconds(2001, 2, 3, 1, 2, 4)},
+                         {"ONE.TXT", "ab", UtcSeconds(2001, 2, 3, 1, 2, 4)},
+                         {"TWO.TXT", "abcd", UtcSeconds(2001, 2, 3, 1, 2, 4)},
                          {"THREE.TXT", "abcdef", UtcSeconds(2001, 2, 3, 1, 2, 4)}}});
   c.push_back({.name = "ConsoleRecordsInAnyCaseShowTheirBytesUnchanged",
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(6, "C:").Op(7, "\\APP\\");
+                     p.Op(OP_SET_DRIVE, "C:").Op(OP_SET_PATH, "\\APP\\");
                      p.File("con", kTime, kDate,
                             {RawBlock("Hello\r\n"), RawBlock(std::string("\x80\xFF\0", 3))});
                      p.File("Con", kTime, kDate, {RawBlock("!")});
+                     p.File("CON", kTime, kDate, {RawBlock("?")});
                      return p;
                    },
-               .out = std::string("Hello\r\n\x80\xFF\0\n!\n\n", 14),
+               .out = std::string("Hello\r\n\x80\xFF\0\n!\n?\n\n", 16),
                .on_dos = OnDos::kDiffers,
                .dos_reason = "CON is DOS's console device: its bytes reach the screen, not the "
                              "redirected standard output that the run captures",
-               .dos_out = "\r\n\r\n\r\n"});
+               .dos_out = "\r\n\r\n\r\n\r\n"});
   c.push_back({.name = "ANameThatOnlyStartsWithConIsAFile",
                .package =
                    [] {
@@ -107,6 +118,37 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                          {"M1", "abcabcabc!", StampSeconds()},
                          {"M2", "abcabcabc!", StampSeconds()},
                          {"M3", "abcabcabc!", StampSeconds()}}});
+  // abcabcabcabc: three literals, a match of 9 at 3; lc 0 lp 0 pb 0, then lc 3 lp 0 pb 2.
+  c.push_back({.name = "AnLzmaBlockInstalls",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.File("L0", kTime, kDate,
+                            {CompressedBlock(12, {0x03, 0x00, 0x00, 0x30, 0x99, 0xAB, 0xDA, 0xF3,
+                                                  0x30, 0xD7, 0x00}),
+                             RawBlock("!")});
+                     return p;
+                   },
+               .out = "\nCreating L0...\n\n",
+               .files = {{"L0", "abcabcabcabc!", StampSeconds()}}});
+  c.push_back({.name = "AnLzmaBlockOfThreeContextBitsInstallsWhereTheWorkAreaHoldsIt",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.File("L3", kTime, kDate,
+                            {CompressedBlock(12, {0x03, 0x5D, 0x00, 0x30, 0x98, 0x88, 0xA7, 0xEA,
+                                                  0x25, 0x00, 0x00})});
+                     return p;
+                   },
+               .out = "\nCreating L3..\n\n",
+               .files = {{"L3", "abcabcabcabc", StampSeconds()}},
+               .on_dos = OnDos::kDiffers,
+               .dos_reason = "the DOS stub's data segment holds a work area of 7,168 bytes: LZMA "
+                             "blocks of lc + lp 2 or 3 need 9,836 or 15,980",
+               .dos_out = "\r\nCreating L3.",
+               .dos_err = "invalid temporary buffer size",
+               .dos_files = std::vector<ExpectedFile>{{"L3", ""}},
+               .dos_exit_code = 255});
   c.push_back({.name = "AnExistingTargetInAnyCaseIsTruncatedAndOverwritten",
                .package =
                    [] {
@@ -121,8 +163,8 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(5).FileRecordBody("F.TXT", DosTime(10, 0, 0), DosDate(1999, 1, 1),
-                                            {RawBlock("ab")});
+                     p.Op(OP_FILE).FileRecordBody("F.TXT", DosTime(10, 0, 0), DosDate(1999, 1, 1),
+                                                  {RawBlock("ab")});
                      return p;
                    },
                .out = "\nCreating F.TXT..\n\n",
@@ -130,10 +172,40 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
 }
 
 void AddFaultCases(std::vector<WholeRunCase>& c) {
-  c.push_back({.name = "AMethodCodeOfThreeIsUnknown",
-               .package = OkThen({0x03, 0x12, 0x34}),
+  c.push_back({.name = "AChecksumOffInItsLowBitKeepsTheBlocksBeforeIt",
+               .package =
+                   [] {
+                     Block bad = RawBlock("second");
+                     bad.checksum ^= 1;
+                     PackageWriter p;
+                     p.File("F.TXT", kTime, kDate, {RawBlock("first"), bad});
+                     return p;
+                   },
                .out = "\nCreating F.TXT..",
-               .err = "unknown or unsupported method",
+               .err = "CRC error",
+               .exit_code = 255,
+               .files = {{"F.TXT", "first"}}});
+  // Byte 0 exactly 0x03 is the LZMA method; code 3 with another bit of byte 0 stays unknown.
+  for (uint8_t first : {uint8_t{0x0B}, uint8_t{0x83}}) {
+    c.push_back({.name = first == 0x0B ? "AMethodCodeOfThreeWithBit3SetIsUnknown"
+                                       : "AMethodCodeOfThreeWithBit7SetIsUnknown",
+                 .package = OkThen({first, 0x12, 0x34}),
+                 .out = "\nCreating F.TXT..",
+                 .err = "unknown or unsupported method",
+                 .exit_code = 255,
+                 .files = {{"F.TXT", "ok"}}});
+  }
+  c.push_back(
+      {.name = "AnLzmaBlockWhoseLcPlusLpIsFourIsUnknown",
+       .package = OkThen({0x03, 0x04, 0x00, 0x30, 0x99, 0xAB, 0xDA, 0xF3, 0x30, 0xD7, 0x00}),
+       .out = "\nCreating F.TXT..",
+       .err = "unknown or unsupported method",
+       .exit_code = 255,
+       .files = {{"F.TXT", "ok"}}});
+  c.push_back({.name = "AnLzmaBlockCutInsideItsInitialBytesIsCorrupt",
+               .package = OkThen({0x03, 0x00, 0x00}),
+               .out = "\nCreating F.TXT..",
+               .err = kCorrupt,
                .exit_code = 255,
                .files = {{"F.TXT", "ok"}}});
   c.push_back({.name = "ABlockThatYieldsFewerBytesThanStatedIsCorrupt",
@@ -146,7 +218,7 @@ void AddFaultCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(5).FileRecordBody("G.TXT", kTime, kDate, {RawBlock("abcdef")});
+                     p.Op(OP_FILE).FileRecordBody("G.TXT", kTime, kDate, {RawBlock("abcdef")});
                      p.bytes.resize(p.bytes.size() - 3);
                      return p;
                    },
@@ -201,7 +273,7 @@ void AddLimitCases(std::vector<WholeRunCase>& c) {
                .package =
                    [folder, name] {
                      PackageWriter p;
-                     p.Op(7, folder + "\\").File(name, kTime, kDate, {RawBlock("x")});
+                     p.Op(OP_SET_PATH, folder + "\\").File(name, kTime, kDate, {RawBlock("x")});
                      return p;
                    },
                .err = "Target path too long: " + name,

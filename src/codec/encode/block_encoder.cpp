@@ -1,25 +1,52 @@
 // EncodeBlock and StoreBlock: the level chooses the parser, kMethodAuto keeps the smallest
-// of the four methods, and StoreBlock falls back to the raw bytes.
+// of the methods allowed, and StoreBlock falls back to the raw bytes. The extra methods'
+// table stands here.
 #include "codec/encode/block_encoder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "codec/decode/lzma_decoder.h"
+#include "codec/encode/bit_writer.h"
+#include "codec/encode/deflate_block.h"
 #include "codec/encode/encoder_state.h"
 #include "codec/encode/item_writer.h"
+#include "codec/encode/lzma_block.h"
 #include "codec/encode/parsers.h"
 
 namespace vyn::codec {
 
 namespace {
 
-constexpr HashParseSettings kFastSettings{4, 32};
-constexpr OptimalSettings kDefaultSettings{{512, 258}, 4, 3, 256, {0, 0}, 128, 32, 3, 1};
+// The levels' settings (parsers.h says what each field does). Fast parses greedily;
+// default and max run the optimal parser, max with deeper chains, more passes, shorter
+// segments, a spread search of every block and more final parses.
+constexpr HashParseSettings kFastSettings{.depth = 4, .nice = 32};
+constexpr OptimalSettings kDefaultSettings{
+    .search = {.depth = 512, .nice = 258},
+    .passes = 4,
+    .newer = 3,
+    .segment = 256,
+    .spread = {.steps = 0, .high_bytes = 0},  // none for text; kBinarySpread otherwise
+    .stretch = 128,
+    .look_ahead = 32,
+    .leans = 3,
+    .shapes = 1,
+};
 // Below the max level, the spread search of a binary block.
-constexpr SpreadLimits kBinarySpread{64, 8};
-constexpr OptimalSettings kMaxSettings{{2048, 258}, 10,  1, 32, {2048, kAllHighBytes},
-                                       64,          128, 4, 3};
+constexpr SpreadLimits kBinarySpread{.steps = 64, .high_bytes = 8};
+constexpr OptimalSettings kMaxSettings{
+    .search = {.depth = 2048, .nice = 258},
+    .passes = 10,
+    .newer = 1,
+    .segment = 32,
+    .spread = {.steps = 2048, .high_bytes = kAllHighBytes},
+    .stretch = 64,
+    .look_ahead = 128,
+    .leans = 4,
+    .shapes = 3,
+};
 
 // Method 3's matches are at most as long as any method's, so its parse suits them all.
 constexpr int kWidestMethod = 3;
@@ -40,7 +67,32 @@ bool MostlyText(const uint8_t* data, uint32_t length) {
   return text * 10 >= length * 9;
 }
 
+constexpr ExtraMethod kExtraMethods[] = {
+    {kMethodDeflate, kDeflateMethodByte, "deflate", "Deflate", true, EncodeDeflateBlock},
+    {kMethodLzma, kLzmaMethodByte, "lzma", "LZMA", false, EncodeLzmaBlock},
+};
+
 }  // namespace
+
+std::span<const ExtraMethod> ExtraMethods() {
+  return kExtraMethods;
+}
+
+const ExtraMethod* FindExtraMethod(int method) {
+  for (const ExtraMethod& m : kExtraMethods) {
+    if (m.method == method) return &m;
+  }
+  return nullptr;
+}
+
+int MethodOfBlock(uint8_t first_byte) {
+  const unsigned code = first_byte & ((1u << kMethodCodeBits) - 1);
+  if (code >= kMethodCodeBase) return static_cast<int>(code - kMethodCodeBase);
+  for (const ExtraMethod& m : kExtraMethods) {
+    if (m.first_byte == first_byte) return m.method;
+  }
+  return kMethodUnknown;
+}
 
 std::span<const LzItem> ParseBlock(EncoderState& state, const uint8_t* data, uint32_t length,
                                    int method, EncodeLevel level) {
@@ -91,13 +143,11 @@ size_t EncoderStateBytes(const EncoderState& state) {
          HeldBytes(o.block);
 }
 
-void EncodeBlock(EncoderState& state, const uint8_t* data, size_t length, int method,
-                 EncodeLevel level, std::vector<uint8_t>& out) {
-  const auto size = static_cast<uint32_t>(std::min<size_t>(length, kBlockSize));
-  if (method != kMethodAuto) {
-    EncodeWithMethod(state, data, size, method, level, out);
-    return;
-  }
+namespace {
+
+// The smallest of the four classic methods, as the level allows.
+void EncodeClassic(EncoderState& state, const uint8_t* data, uint32_t size, EncodeLevel level,
+                   std::vector<uint8_t>& out) {
   if (level == EncodeLevel::kMax) {
     EncodeWithMethod(state, data, size, 0, level, out);
     for (int m = 1; m < kMethods; ++m) {
@@ -113,6 +163,40 @@ void EncodeBlock(EncoderState& state, const uint8_t* data, size_t length, int me
   for (int m = 0; m < kWidestMethod; ++m) {
     EncodeItems(items, m, state.candidate);
     if (state.candidate.size() < out.size()) std::swap(state.candidate, out);
+  }
+}
+
+bool Allows(MethodChoice choice, const ExtraMethod& m) {
+  return !choice.classic_only && (choice.favor == Favor::kSize || m.fast_to_decode);
+}
+
+// Whether kMethodAuto tries the classic methods: under kSize at the max level only, since
+// below it LZMA comes within 0.01 % of them at a sixth of their time (the Silesia five:
+// 15,290,015 bytes and 7.9 s of CPU alone, 15,289,829 and 60.8 s with them); under kSpeed
+// never; and always when classic_only leaves nothing else.
+bool AllowsClassic(MethodChoice choice, EncodeLevel level) {
+  return choice.classic_only || (choice.favor == Favor::kSize && level == EncodeLevel::kMax);
+}
+
+}  // namespace
+
+void EncodeBlock(EncoderState& state, const uint8_t* data, size_t length, int method,
+                 EncodeLevel level, std::vector<uint8_t>& out, MethodChoice choice) {
+  const auto size = static_cast<uint32_t>(std::min<size_t>(length, kBlockSize));
+  if (const ExtraMethod* extra = FindExtraMethod(method)) {
+    extra->encode(data, size, level, choice, out);
+    return;
+  }
+  if (method != kMethodAuto) {
+    EncodeWithMethod(state, data, size, method, level, out);
+    return;
+  }
+  out.clear();
+  if (AllowsClassic(choice, level)) EncodeClassic(state, data, size, level, out);
+  for (const ExtraMethod& m : kExtraMethods) {
+    if (!Allows(choice, m)) continue;
+    m.encode(data, size, level, choice, state.candidate);
+    if (out.empty() || state.candidate.size() < out.size()) std::swap(state.candidate, out);
   }
 }
 
@@ -147,12 +231,15 @@ bool WillNotShrink(EncoderState& state, const uint8_t* data, uint32_t length) {
 }  // namespace
 
 bool StoreBlock(EncoderState& state, const uint8_t* data, size_t length, int method,
-                EncodeLevel level, std::vector<uint8_t>& out) {
+                EncodeLevel level, std::vector<uint8_t>& out, MethodChoice choice) {
   const auto size = static_cast<uint32_t>(std::min<size_t>(length, kBlockSize));
-  const bool probe = level != EncodeLevel::kFast && method != kMethodRaw;
+  // The probe writes a classic method: it speaks for the blocks that try one.
+  const bool classic =
+      method == kMethodAuto ? AllowsClassic(choice, level) : method >= 0 && method < kMethods;
+  const bool probe = level != EncodeLevel::kFast && classic;
   if (probe && WillNotShrink(state, data, size)) method = kMethodRaw;
   if (method != kMethodRaw) {
-    EncodeBlock(state, data, length, method, level, out);
+    EncodeBlock(state, data, length, method, level, out, choice);
     if (out.size() < length) return false;
   }
   out.assign(data, data + length);

@@ -14,6 +14,13 @@ target_compile_definitions(vyn_dos_core PUBLIC
 # intrinsic in the far address space.
 set_source_files_properties(${VYN_SOURCE_DIR}/src/package/package_reader.cpp
   ${VYN_SOURCE_DIR}/src/platform/dos/memory.cpp PROPERTIES COMPILE_OPTIONS "-fno-builtin")
+# The deflate decoder but its hot loop (deflate_huffman_block.cpp) is built for size: its
+# refills and table builds are calls, not inlined copies.
+set_source_files_properties(${VYN_SOURCE_DIR}/src/codec/decode/deflate_decoder.cpp
+  PROPERTIES COMPILE_OPTIONS "-Oz")
+# The LZMA decoder too: one bit-decode and one bit-tree function, each a call.
+set_source_files_properties(${VYN_SOURCE_DIR}/src/codec/decode/lzma_decoder.cpp
+  PROPERTIES COMPILE_OPTIONS "-Oz")
 vyn_add_dos_program(VYNSETUP ${VYN_INSTALLER_MAIN_SOURCES} LIBRARIES vyn_dos_core)
 # Every layer but the codec built for the least size (-Oz): they run once a file or once a
 # block. The decoders, the checksum and the models keep -Os, and so does the package
