@@ -28,9 +28,15 @@ set(VYN_PLATFORM_DOS_SOURCES
   platform/dos/block_pipeline.cpp platform/dos/console.cpp platform/dos/drives.cpp platform/dos/environment.cpp
   platform/dos/files.cpp platform/dos/memory.cpp platform/dos/process.cpp
   platform/dos/run_command.cpp)
+set(VYN_PLATFORM_WINDOWS_SOURCES
+  platform/windows/block_pipeline.cpp platform/windows/c_library.cpp platform/windows/console.cpp
+  platform/windows/directory_change.cpp platform/windows/dos_stamp.cpp platform/windows/drives.cpp
+  platform/windows/environment.cpp platform/windows/files.cpp platform/windows/memory.cpp
+  platform/windows/process.cpp platform/windows/run_command.cpp platform/windows/seal_entry.cpp
+  platform/windows/startup.cpp)
 set(VYN_INSTALLER_MAIN_SOURCES startup/main.cpp)
 foreach(_vyn_list DECODER STARTUP EXTRACT VARIABLES SCRIPT PLATFORM_SHARED PLATFORM_POSIX
-                  PLATFORM_DOS INSTALLER_MAIN)
+                  PLATFORM_DOS PLATFORM_WINDOWS INSTALLER_MAIN)
   list(TRANSFORM VYN_${_vyn_list}_SOURCES PREPEND ${_vyn_src}/)
 endforeach()
 

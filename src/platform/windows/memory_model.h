@@ -1,0 +1,20 @@
+// The memory model of the Windows build: one flat address space, as on POSIX.
+#pragma once
+
+#include <cstdint>
+
+namespace vyn {
+
+using InputBuffer = uint8_t*;       // where a block's stored bytes are read to
+using InputBytes = const uint8_t*;  // what the checksum and the decoder read
+
+// The package reader's forward buffer.
+inline constexpr unsigned kPackageReadBufferSize = 64 * 1024;
+
+// Eight tables (8 KB) for the seal's CRC-32, eight bytes per step.
+inline constexpr unsigned kCrc32Tables = 8;
+
+// Eight tables (4 KB, computed at start-up) for the block checksum, eight bytes per step.
+inline constexpr unsigned kBlockChecksumTables = 8;
+
+}  // namespace vyn
