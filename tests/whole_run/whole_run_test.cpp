@@ -1,6 +1,7 @@
-// Every case of the table, run against the Linux stub and, inside DOSBox, against the DOS
-// stub: the same package, arguments and answers; standard output, standard error, the
-// exit code and every file of drive C: compared exactly.
+// Every case of the table, run against the Linux stub, inside DOSBox against the DOS stub
+// and under Wine against the Windows stub: the same package, arguments and answers;
+// standard output, standard error, the exit code and every file of drive C: compared
+// exactly.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -17,12 +18,16 @@
 #include "startup/seal.h"
 #include "startup/seal_texts.h"
 #include "whole_run_cases.h"
+#include "wine_run.h"
 
 #ifndef VYN_FAULT_RUN_PATH
 #error "VYN_FAULT_RUN_PATH names the test suite's fault_run"
 #endif
 #ifndef VYN_DOS_STUB_PATH
 #error "VYN_DOS_STUB_PATH names the built DOS stub"
+#endif
+#ifndef VYN_WINDOWS_STUB_PATH
+#error "VYN_WINDOWS_STUB_PATH names the built Windows stub"
 #endif
 
 namespace vyn::testing {
@@ -264,12 +269,73 @@ TEST_P(DosStubTest, RunsAsTheTableSays) {
   }
 }
 
+// Why a case cannot run under Wine as a whole class of cases, or nothing.
+const char* NotUnderWine(const WholeRunCase& c) {
+  if (c.on_windows == OnWindows::kNotOnWindows) return c.windows_reason;
+  if (!c.keys.empty() || c.on_terminal)
+    return "typed keys and a terminal need a console; Wine gives a headless run none";
+  if (c.linux_data_limit >= 0 || c.read_fault_at >= 0 || c.dos_free_memory >= 0)
+    return "a small or failing machine is made with ptrace on Linux and resident programs on "
+           "DOS; Wine has neither";
+  return nullptr;
+}
+
+class WindowsStubTest : public ::testing::TestWithParam<WholeRunCase> {
+ protected:
+  void SetUp() override {
+    if (const char* reason = NotUnderWine(GetParam())) GTEST_SKIP() << reason;
+    if (FindWine().empty()) GTEST_SKIP() << "Wine is not installed (Debian packages wine64, wine)";
+    if (!fs::exists(VYN_WINDOWS_STUB_PATH)) GTEST_SKIP() << "the Windows stub was not built";
+  }
+};
+
+// C: is the case's folder (the program in its root, left out of the files compared);
+// Wine's local time is UTC, as the Linux run's, so stamps compare the same.
+TEST_P(WindowsStubTest, RunsAsTheTableSays) {
+  const WholeRunCase& c = GetParam();
+  TempDir dir;
+  const std::string work = dir / "c";
+  fs::create_directories(work);
+  const std::string exe = (c.program_name.empty() ? "SETUP" : c.program_name) + ".EXE";
+  const std::string installer = Installer(VYN_WINDOWS_STUB_PATH, c);
+  WriteFileBytes(work + "/" + exe, installer);
+  PrepareLinuxDrive(c, work);
+  WineRunOptions options;
+  options.c_folder = work;
+  options.program_name = exe;
+  options.args = c.args;
+  options.input = c.input;
+  for (const auto& [name, value] : c.env)
+    options.env.push_back(name + "=" + WithHostFolder(value, work));
+  for (const auto& [name, value] : c.large_env) options.env.push_back(name + "=" + value);
+  options.start_directory = c.start;
+  const RunResult run = RunInWine(options);
+  const bool differs = c.on_windows == OnWindows::kDiffers;
+  EXPECT_EQ(run.out, differs && !c.windows_out.empty() ? c.windows_out : WithDosLineEnds(c.out));
+  EXPECT_EQ(run.err,
+            ExpectedErr(differs && !c.windows_err.empty() ? c.windows_err : WithDosLineEnds(c.err),
+                        installer, VYN_WINDOWS_STUB_PATH));
+  EXPECT_EQ(run.exit_code,
+            differs && c.windows_exit_code >= 0 ? c.windows_exit_code : c.exit_code);
+  Tree after = TreeBelow(work);
+  after.files.erase(exe);
+  const std::vector<ExpectedFile>& files = differs && c.windows_files ? *c.windows_files : c.files;
+  EXPECT_EQ(after.files, FileMap(files));
+  EXPECT_EQ(after.folders, ExpectedFolders(c, files));
+  for (const ExpectedFile& f : files) {
+    if (f.stamp >= 0) {
+      EXPECT_EQ(ModificationTime(work + "/" + f.path), f.stamp) << f.path;
+    }
+  }
+}
+
 std::string CaseName(const ::testing::TestParamInfo<WholeRunCase>& info) {
   return info.param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LinuxStubTest, ::testing::ValuesIn(WholeRunCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Table, DosStubTest, ::testing::ValuesIn(WholeRunCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Table, WindowsStubTest, ::testing::ValuesIn(WholeRunCases()), CaseName);
 
 }  // namespace
 }  // namespace vyn::testing
