@@ -11,9 +11,9 @@
 #include <iterator>
 #include <vector>
 
-#include "codec/block_encoder.h"
-#include "codec/encoder_state.h"
-#include "codec/item_writer.h"
+#include "codec/encode/block_encoder.h"
+#include "codec/encode/encoder_state.h"
+#include "codec/encode/item_writer.h"
 
 namespace {
 

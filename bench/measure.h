@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "codec/block_encoder.h"
+#include "codec/encode/block_encoder.h"
 #include "corpus_files.h"
 
 namespace vyn::bench {

@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "codec/block_encoder.h"
+#include "codec/encode/block_encoder.h"
 #include "corpus_files.h"
 #include "measure.h"
 

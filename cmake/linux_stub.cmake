@@ -20,11 +20,11 @@ if(VYN_SMALL_STUB)
                -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchains/linux-musl.cmake
                -DCMAKE_BUILD_TYPE=MinSizeRel -DVYN_STUB_ONLY=ON -DVYN_WERROR=${VYN_WERROR}
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${_vyn_stub_dir} --target vynsetup
-    BUILD_BYPRODUCTS ${_vyn_stub_dir}/src/startup/vynsetup
+    BUILD_BYPRODUCTS ${_vyn_stub_dir}/src/installer/vynsetup
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
     USES_TERMINAL_BUILD ON)
-  set(VYN_LINUX_STUB ${_vyn_stub_dir}/src/startup/vynsetup)
+  set(VYN_LINUX_STUB ${_vyn_stub_dir}/src/installer/vynsetup)
   set(VYN_LINUX_STUB_TARGET linux_stub)
   set_target_properties(vynsetup PROPERTIES EXCLUDE_FROM_ALL ON)
   install(PROGRAMS ${VYN_LINUX_STUB} DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "codec/block_encoder.h"
 #include "codec/block_format.h"
+#include "codec/encode/block_encoder.h"
 
 namespace {
 

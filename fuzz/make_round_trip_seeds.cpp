@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "codec/block_encoder.h"
 #include "codec/block_format.h"
+#include "codec/encode/block_encoder.h"
 #include "codec/frequency_model.h"
 
 namespace {

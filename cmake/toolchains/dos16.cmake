@@ -1,7 +1,7 @@
 # Toolchain for real-mode DOS programs (386 or later, small model): clang++ -m16 compiles with
 # the 32-bit libstdc++ headers of g++-multilib (header-only parts: <cstdint>, <array>,
-# <algorithm>), ld.lld links with src/platform/dos/dos.ld, objcopy turns the ELF into the .EXE
-# (vyn_add_dos_program in src/platform/dos/dos_program.cmake). No host library is ever linked.
+# <algorithm>), ld.lld links with src/platform/dos_runtime/dos.ld, objcopy turns the ELF into the .EXE
+# (vyn_add_dos_program in src/platform/dos_runtime/dos_program.cmake). No host library is ever linked.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "memory_model.h"
+#include "platform/memory_model.h"
 
 namespace vyn::codec {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "memory_model.h"
+#include "platform/memory_model.h"
 
 namespace vyn::codec {
 

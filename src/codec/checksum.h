@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "memory_model.h"
+#include "platform/memory_model.h"
 
 namespace vyn::codec {
 

@@ -9,14 +9,14 @@
 #include "codec/checksum.h"
 #include "extract/file_record_layout.h"
 #include "extract/target_folders.h"
-#include "platform/ascii_case.h"
+#include "installer/messages.h"
+#include "installer/program_end.h"
+#include "package/package_reader.h"
 #include "platform/block_pipeline.h"
+#include "platform/common/ascii_case.h"
+#include "platform/common/program_exit.h"
 #include "platform/console.h"
-#include "platform/program_exit.h"
-#include "script/variables.h"
-#include "startup/messages.h"
-#include "startup/package_reader.h"
-#include "startup/program_end.h"
+#include "variables/variables.h"
 
 namespace vyn::extract {
 namespace {
@@ -33,15 +33,14 @@ platform::DosFile* g_target = nullptr;
 bool g_console = false;
 bool g_first_block = false;
 
-// The file starts like a program: "#!" (a script for an interpreter) or an ELF header
-// (7F 'E' 'L' 'F'). Only the first block is looked at: it holds the file's first bytes.
-bool StartsLikeProgram(const platform::BlockSlot& slot) {
+// Hands the file's first bytes, which the first block holds, to the platform, which marks
+// a program as one where it has such marks.
+void MarkTargetIfProgram(const platform::BlockSlot& slot) {
   const bool raw = slot.stored_length == slot.expanded_length;
-  uint8_t head[4] = {};
-  const size_t count = slot.expanded_length < sizeof head ? slot.expanded_length : sizeof head;
-  for (size_t i = 0; i < count; ++i) head[i] = raw ? slot.input[i] : slot.output[i];
-  if (count >= 2 && head[0] == '#' && head[1] == '!') return true;
-  return count == 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';
+  uint8_t start[platform::kFileStartBytes] = {};
+  const size_t count = slot.expanded_length < sizeof start ? slot.expanded_length : sizeof start;
+  for (size_t i = 0; i < count; ++i) start[i] = raw ? slot.input[i] : slot.output[i];
+  platform::MarkIfProgram(*g_target, start, count);
 }
 
 // Reads a block's header and stored bytes; false at the terminator.
@@ -94,7 +93,7 @@ void CommitBlock(platform::BlockSlot& slot) {
                              ? platform::WriteInput(*g_target, slot.input, slot.expanded_length)
                              : platform::WriteFile(*g_target, slot.output, slot.expanded_length);
   if (written != slot.expanded_length) FatalMessage("%s", text::kDiskFull);
-  if (g_first_block && !g_console && StartsLikeProgram(slot)) platform::MarkExecutable(*g_target);
+  if (g_first_block && !g_console) MarkTargetIfProgram(slot);
   g_first_block = false;
 }
 
@@ -120,7 +119,7 @@ const char* DecodeFaultText(int result) {
 platform::DosFile CreateTargetFile(const char* path) {
   MakeTargetFolders(path);
   platform::DosFile file;
-  if (!platform::CreateFile(path, file)) {
+  if (!platform::CreateTarget(path, file)) {
     platform::Print(text::kCantOpenTarget, path);
     platform::ExitProgram(-1);
   }

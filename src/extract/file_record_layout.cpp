@@ -1,7 +1,7 @@
 // Reading the parts of a file record, shared by extraction, the skip scan and the listing.
 #include "extract/file_record_layout.h"
 
-#include "startup/package_reader.h"
+#include "package/package_reader.h"
 
 namespace vyn::extract {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "extract/file_record_layout.h"
+#include "platform/common/path_folders.h"
 #include "platform/files.h"
-#include "platform/path_folders.h"
 
 namespace vyn::extract {
 

@@ -6,9 +6,9 @@
 
 namespace vyn::platform {
 
-// Seeds the table from the process environment (`host_environment` on POSIX; DOS reads
-// its own environment block).
-void InitEnvironment(char** host_environment);
+// Seeds the table from the process environment, which each platform finds for itself
+// (POSIX: environ; DOS: its environment block), so main takes no environment argument.
+void InitEnvironment();
 
 // The value of NAME, or nullptr when there is no such entry. It stays readable until the
 // table changes and for at least the next three lookups (DOS hands out near copies, cut

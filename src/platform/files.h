@@ -6,18 +6,23 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "memory_model.h"
+#include "platform/memory_model.h"
 
 namespace vyn::platform {
 
+// An open file of any platform, in one integer as wide as a pointer: a POSIX descriptor, a
+// DOS handle, a Windows HANDLE. kNoFile stands for none.
+using FileHandle = intptr_t;
+inline constexpr FileHandle kNoFile = -1;
+
 struct DosFile {
-  int fd = -1;
+  FileHandle handle = kNoFile;
   bool console = false;
 };
 
 // Created or truncated, read-write, untranslated, not read-only. An existing file that
 // its owner may not write counts as read-only and is refused, whoever runs the installer.
-bool CreateFile(const char* dos_path, DosFile& file);
+bool CreateTarget(const char* dos_path, DosFile& file);
 
 // Writes all of `count` bytes; returns the number written (short when the disk is full).
 size_t WriteFile(DosFile& file, const void* bytes, size_t count);
@@ -28,10 +33,16 @@ int SetFileDateTime(DosFile& file, uint16_t time, uint16_t date);
 
 void CloseFile(DosFile& file);
 
-// Gives an installed file that starts like a program (#! or an ELF header) the execute bits
-// where the platform has them: on POSIX each of owner, group and others that may read the
-// file may execute it, within the umask. Nothing on DOS, or for the console and devices.
-void MarkExecutable(DosFile& file);
+// The first bytes of an installed file that the core hands over once its first block is
+// written (fewer when the file is shorter).
+inline constexpr size_t kFileStartBytes = 4;
+
+// Called once an installed file's first block is written, with its first `count` bytes
+// (at most kFileStartBytes): a platform that tells programs by their first bytes gives
+// such a file the execute bits. POSIX: a file starting with "#!" (a script) or an ELF header
+// may be executed by each of owner, group and others that may read it, within the umask.
+// Nothing on DOS, or for the console and devices.
+void MarkIfProgram(DosFile& file, const uint8_t* start, size_t count);
 
 // One level; fails when it exists or its parent is missing.
 bool MakeDirectory(const char* dos_path);
@@ -48,7 +59,7 @@ size_t WriteInput(DosFile& file, InputBytes bytes, size_t count);
 
 // A file opened for reading only: the program's own file, read by the package reader.
 struct ReadOnlyFile {
-  int handle = -1;
+  FileHandle handle = kNoFile;
   uint64_t length = 0;  // the file's length when it was opened
   // Called by ReadSome when the system fails a read, or when a read finds the end of the
   // file before `length` (the file shrank): a fault, never the end of the file.

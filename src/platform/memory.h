@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "memory_model.h"
+#include "platform/memory_model.h"
 
 namespace vyn::platform {
 

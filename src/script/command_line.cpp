@@ -16,16 +16,16 @@
 #include <cstring>
 #include <iterator>
 
-#include "platform/ascii_case.h"
+#include "installer/messages.h"
+#include "package/package_reader.h"
+#include "platform/common/ascii_case.h"
+#include "platform/common/format_text.h"
+#include "platform/common/program_exit.h"
+#include "platform/common/text_file.h"
 #include "platform/console.h"
-#include "platform/format_text.h"
-#include "platform/program_exit.h"
 #include "platform/run_command.h"
-#include "platform/text_file.h"
 #include "script/variable_expansion.h"
-#include "script/variables.h"
-#include "startup/messages.h"
-#include "startup/package_reader.h"
+#include "variables/variables.h"
 
 namespace vyn::script {
 namespace {

@@ -2,14 +2,14 @@
 #include "script/interpreter.h"
 
 #include "extract/file_record.h"
+#include "installer/messages.h"
+#include "installer/program_end.h"
+#include "package/package_reader.h"
 #include "script/command_line.h"
 #include "script/make_directory.h"
 #include "script/opcodes.h"
 #include "script/questions.h"
-#include "script/variables.h"
-#include "startup/messages.h"
-#include "startup/package_reader.h"
-#include "startup/program_end.h"
+#include "variables/variables.h"
 
 namespace vyn::script {
 namespace {

@@ -5,12 +5,12 @@
 #include "script/listing.h"
 
 #include "extract/file_record_layout.h"
+#include "installer/messages.h"
+#include "installer/program_end.h"
+#include "package/package_reader.h"
 #include "platform/console.h"
 #include "script/opcodes.h"
-#include "script/variables.h"
-#include "startup/messages.h"
-#include "startup/package_reader.h"
-#include "startup/program_end.h"
+#include "variables/variables.h"
 
 namespace vyn::script {
 

@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "platform/path_folders.h"
-#include "script/variables.h"
-#include "startup/messages.h"
-#include "startup/program_end.h"
+#include "installer/messages.h"
+#include "installer/program_end.h"
+#include "platform/common/path_folders.h"
+#include "variables/variables.h"
 
 namespace vyn::script {
 namespace {

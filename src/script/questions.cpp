@@ -4,15 +4,16 @@
 #include <cstring>
 
 #include "extract/file_record_layout.h"
-#include "platform/ascii_case.h"
+#include "installer/messages.h"
+#include "installer/program_end.h"
+#include "installer/switches.h"
+#include "package/package_reader.h"
+#include "platform/common/ascii_case.h"
+#include "platform/common/program_exit.h"
 #include "platform/console.h"
 #include "platform/drives.h"
-#include "platform/program_exit.h"
 #include "script/opcodes.h"
-#include "script/variables.h"
-#include "startup/messages.h"
-#include "startup/package_reader.h"
-#include "startup/program_end.h"
+#include "variables/variables.h"
 
 namespace vyn::script {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "platform/ascii_case.h"
+#include "platform/common/ascii_case.h"
 #include "platform/environment.h"
-#include "script/variables.h"
+#include "variables/variables.h"
 
 namespace vyn::script {
 namespace {

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/common/seal.h"
+#include "platform/common/seal_texts.h"
 #include "seal_fixture.h"
-#include "startup/seal.h"
-#include "startup/seal_texts.h"
 
 namespace vyn::campaign {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "codec/window_reader.h"
+#include "codec/decode/window_reader.h"
 #include "stream_builder.h"
 
 namespace vyn::codec {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "codec/block_format.h"
-#include "codec/match_copy.h"
+#include "codec/decode/match_copy.h"
 #include "stream_builder.h"
 
 namespace vyn::codec {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "codec/bit_reader.h"
-#include "codec/bit_writer.h"
 #include "codec/block_format.h"
-#include "codec/item_writer.h"
-#include "codec/model_encoder.h"
+#include "codec/encode/bit_writer.h"
+#include "codec/encode/item_writer.h"
+#include "codec/encode/model_encoder.h"
+#include "codec/encode/rank_list_encoder.h"
 #include "codec/rank_list.h"
-#include "codec/rank_list_encoder.h"
 
 namespace vyn::codec {
 namespace {

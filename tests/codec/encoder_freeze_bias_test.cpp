@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "codec/freeze_bias.h"
-#include "codec/item_writer.h"
+#include "codec/encode/freeze_bias.h"
+#include "codec/encode/item_writer.h"
 
 namespace vyn::codec {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "codec/block_format.h"
-#include "codec/lz_item.h"
-#include "codec/match_finder.h"
+#include "codec/encode/lz_item.h"
+#include "codec/encode/match_finder.h"
 #include "encoder_inputs.h"
 
 namespace vyn::codec {

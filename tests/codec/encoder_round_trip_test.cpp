@@ -7,9 +7,9 @@
 #include <tuple>
 #include <vector>
 
-#include "codec/block_encoder.h"
 #include "codec/block_format.h"
-#include "codec/encoder_state.h"
+#include "codec/encode/block_encoder.h"
+#include "codec/encode/encoder_state.h"
 #include "encoder_inputs.h"
 
 namespace vyn::codec {

@@ -2,7 +2,7 @@
 // record matches what UpdateModel leaves and the sums match the counts, and the search
 // on the sums takes the same bits to the same position as the halving search, whatever
 // splits it remembers.
-#include "codec/suffix_sums.h"
+#include "codec/decode/suffix_sums.h"
 
 #include <gtest/gtest.h>
 

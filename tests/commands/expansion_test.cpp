@@ -4,9 +4,10 @@
 
 #include <string>
 
+#include "platform/dos_shell/environment_table.h"
 #include "platform/environment.h"
 #include "script/variable_expansion.h"
-#include "script/variables.h"
+#include "variables/variables.h"
 
 namespace vyn::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "codec/block_format.h"
-#include "platform/dos/far_pointer.h"
-#include "platform/dos/int21.h"
+#include "platform/dos_runtime/far_pointer.h"
+#include "platform/dos_runtime/int21.h"
 
 namespace dos = vyn::dos;
 namespace codec = vyn::codec;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "arithmetic_digest.h"
-#include "codec/block_encoder.h"
+#include "codec/encode/block_encoder.h"
 #include "dosbox_run.h"
 #include "installer_run.h"
 

@@ -3,7 +3,7 @@
 // "kept" or "changed MASK" (the bits of exec_check.S), then the child's exit code.
 #include <cstdint>
 
-#include "platform/dos/int21.h"
+#include "platform/dos_runtime/int21.h"
 
 extern "C" uint32_t ExecAndCompare(const char* program, const vyn::dos::ExecBlock* block);
 

@@ -4,7 +4,7 @@
 // when standard input is a file. The DOSBox test checks the lines.
 #include <cstdint>
 
-#include "platform/dos/int21.h"
+#include "platform/dos_runtime/int21.h"
 #include "probe_output.h"
 
 namespace dos = vyn::dos;

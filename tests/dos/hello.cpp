@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/dos/int21.h"
+#include "platform/dos_runtime/int21.h"
 
 namespace {
 

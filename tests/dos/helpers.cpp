@@ -1,7 +1,7 @@
 // HELPERS.EXE: prints "name=XXXXXXXX" for each operation's digest of 64-bit arithmetic done as
 // 16-bit code; the DOSBox test compares the lines with the host's native digests.
 #include "arithmetic_digest.h"
-#include "platform/dos/int21.h"
+#include "platform/dos_runtime/int21.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // after it find a small machine. Exit code 1 when there is less than BYTES free already.
 #include <cstdint>
 
-#include "platform/dos/int21.h"
+#include "platform/dos_runtime/int21.h"
 #include "resident.h"
 
 extern "C" char __image_paragraphs[];  // linker symbol: paragraphs from the load segment

@@ -7,9 +7,9 @@
 #include <cassert>
 #include <cstdint>
 
-#include "platform/dos/far_pointer.h"
-#include "platform/dos/int21.h"
-#include "platform/dos/program.h"
+#include "platform/dos_runtime/far_pointer.h"
+#include "platform/dos_runtime/int21.h"
+#include "platform/dos_runtime/program.h"
 #include "probe_output.h"
 
 namespace dos = vyn::dos;

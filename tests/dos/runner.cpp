@@ -9,7 +9,7 @@
 // file when they could not be typed, n a TypedKeys value).
 #include <cstdint>
 
-#include "platform/dos/int21.h"
+#include "platform/dos_runtime/int21.h"
 #include "typed_keys.h"
 
 namespace dos = vyn::dos;

@@ -4,8 +4,8 @@
 // meanwhile cannot land half way; the keys are then stored by the BIOS itself.
 #include "typed_keys.h"
 
-#include "platform/dos/far_pointer.h"
-#include "platform/dos/int21.h"
+#include "platform/dos_runtime/far_pointer.h"
+#include "platform/dos_runtime/int21.h"
 
 namespace vyn::dos_test {
 namespace {

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "installer_run.h"
+#include "platform/dos_shell/drive_map.h"
 #include "platform/files.h"
-#include "platform/posix/drive_map.h"
 
 namespace vyn::testing {
 namespace {

@@ -1,6 +1,6 @@
 // The installer's own formatter against the C library's for every conversion the
 // installer's texts use, and the cut of a text that does not fit its buffer.
-#include "platform/format_text.h"
+#include "platform/common/format_text.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,12 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "installer/switches.h"
+#include "package/package_reader.h"
+#include "platform/dos_shell/drive_map.h"
+#include "platform/dos_shell/environment_table.h"
 #include "platform/environment.h"
-#include "platform/posix/drive_map.h"
-#include "script/variables.h"
-#include "startup/package_reader.h"
-#include "startup/program_end.h"
+#include "variables/variables.h"
 
 namespace vyn::testing {
 

@@ -2,9 +2,9 @@
 // opcode table, cut packages, switches.
 #include <gtest/gtest.h>
 
+#include "installer/messages.h"
 #include "installer_fixture.h"
 #include "script/opcodes.h"
-#include "startup/messages.h"
 
 namespace vyn::testing {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <random>
 
-#include "codec/block_encoder.h"
 #include "codec/block_format.h"
+#include "codec/encode/block_encoder.h"
 #include "installer_run.h"
 #include "package_writer.h"
 

@@ -4,7 +4,7 @@
 // package, a damaged seal record, and sealed lengths that no file has end with the message
 // of a damaged installer, exit 255, nothing printed and nothing created; never a signal.
 // Only state 0 is unsealed: such a concatenation keeps the format's rules.
-#include "startup/seal.h"
+#include "platform/common/seal.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <random>
 
+#include "installer/messages.h"
 #include "installer_fixture.h"
 #include "installer_run.h"
 #include "seal_fixture.h"
-#include "startup/messages.h"
 
 namespace vyn::testing {
 namespace {

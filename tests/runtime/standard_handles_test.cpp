@@ -3,8 +3,8 @@
 // standard input answers as an empty one.
 #include <gtest/gtest.h>
 
+#include "installer/messages.h"
 #include "installer_fixture.h"
-#include "startup/messages.h"
 
 namespace vyn::testing {
 namespace {

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include "installer_run.h"
-#include "startup/package_reader.h"
-#include "startup/package_start.h"
+#include "package/package_reader.h"
+#include "package/package_start.h"
 
 namespace vyn::testing {
 namespace {

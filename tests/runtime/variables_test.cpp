@@ -1,13 +1,13 @@
 // The installation variables: the source variables at start-up, the destination
 // variables after each of the four operations, and the combined ID and ID_.
-#include "script/variables.h"
+#include "variables/variables.h"
 
 #include <gtest/gtest.h>
 
 #include "in_process.h"
+#include "installer/switches.h"
+#include "package/package_reader.h"
 #include "script/opcodes.h"
-#include "startup/package_reader.h"
-#include "startup/program_end.h"
 
 namespace vyn::testing {
 namespace {

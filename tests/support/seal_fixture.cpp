@@ -2,7 +2,7 @@
 // taken over the stub with those fields as zero, then the package.
 #include "seal_fixture.h"
 
-#include "startup/seal.h"
+#include "platform/common/seal.h"
 
 namespace vyn::testing {
 

@@ -1,6 +1,7 @@
 // The prefix pool under VYN_WINE_DIR: template/ made once under a lock, slotN/ each a
 // light prefix held by one run at a time through a lock on slotN.lock. A prefix's
-// wineserver outlives its run by a few seconds, so the next run in the same slot finds it.
+// wineserver outlives its run by a few seconds, so the next run in the same slot finds it
+// (a run then takes about 0.04 s; one that starts the server about 0.5 s).
 #include "wine_run.h"
 
 #include <fcntl.h>
@@ -111,12 +112,14 @@ RunResult RunInWine(const WineRunOptions& options) {
   run.env.insert(run.env.end(), options.env.begin(), options.env.end());
   run.input = options.input;
   run.cwd = options.start_directory.empty() ? c_folder : c_folder + "/" + options.start_directory;
-  // The prefix's server is started first, away from the run's pipes: one that a run
-  // starts inherits its standard output and error, and keeps them open for the seconds
-  // it outlives the run.
-  run.args = {"-c", "\"$0\" </dev/null >/dev/null 2>&1; exec \"$@\"", WineServer(),
-              "/usr/bin/timeout", "-k", "5", std::to_string(options.timeout_seconds), FindWine(),
-              c_folder + "/" + options.program_name};
+  // The program runs once first with /? (it touches nothing then), away from the run's
+  // pipes: the first process of a prefix's server starts Wine's own background processes,
+  // which inherit its standard output and error and keep them open until the server ends,
+  // seconds after the run.
+  const std::string program = c_folder + "/" + options.program_name;
+  run.args = {"-c", "\"$0\" \"$1\" /? </dev/null >/dev/null 2>&1; shift; exec \"$@\"",
+              FindWine(), program, "/usr/bin/timeout", "-k", "5",
+              std::to_string(options.timeout_seconds), FindWine(), program};
   run.args.insert(run.args.end(), options.args.begin(), options.args.end());
   RunResult result = RunProgram("/bin/sh", run);
   close(held);

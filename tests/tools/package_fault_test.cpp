@@ -8,8 +8,8 @@
 
 #include "package_walker.h"
 #include "package_writer.h"
+#include "platform/common/seal.h"
 #include "script/opcodes.h"
-#include "startup/seal.h"
 #include "stub_fixtures.h"
 #include "vynpack_run.h"
 

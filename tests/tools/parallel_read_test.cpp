@@ -8,8 +8,8 @@
 
 #include <random>
 
-#include "codec/block_encoder.h"
 #include "codec/block_format.h"
+#include "codec/encode/block_encoder.h"
 #include "package_bytes.h"
 #include "package_writer.h"
 #include "script/opcodes.h"

@@ -9,9 +9,9 @@
 #include <filesystem>
 
 #include "package_builder.h"
+#include "platform/common/seal.h"
 #include "seal_fixture.h"
 #include "seal_record.h"
-#include "startup/seal.h"
 #include "stub_fixtures.h"
 #include "vynpack_run.h"
 

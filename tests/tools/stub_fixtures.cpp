@@ -1,7 +1,7 @@
 // The fixtures' bytes, laid out by hand as the ELF and MZ headers define them.
 #include "stub_fixtures.h"
 
-#include "startup/seal.h"
+#include "platform/common/seal.h"
 
 namespace vyn::testing {
 namespace {

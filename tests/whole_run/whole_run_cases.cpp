@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "codec/block_encoder.h"
+#include "codec/encode/block_encoder.h"
+#include "installer/messages.h"
 #include "installer_fixture.h"
-#include "startup/messages.h"
-#include "startup/seal_texts.h"
+#include "platform/common/seal_texts.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {

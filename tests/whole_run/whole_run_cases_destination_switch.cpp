@@ -4,7 +4,7 @@
 // under the name the installer was started as.
 #include <string>
 
-#include "startup/messages.h"
+#include "installer/messages.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {

@@ -5,8 +5,8 @@
 // end of the package, and a variable is set or the run ends saying why.
 #include <string>
 
+#include "installer/messages.h"
 #include "installer_fixture.h"
-#include "startup/messages.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "installer_fixture.h"
+#include "platform/common/seal.h"
+#include "platform/common/seal_texts.h"
 #include "seal_fixture.h"
-#include "startup/seal.h"
-#include "startup/seal_texts.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {

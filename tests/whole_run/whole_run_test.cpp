@@ -14,9 +14,9 @@
 #include "dosbox_run.h"
 #include "host_tree.h"
 #include "installer_run.h"
+#include "platform/common/seal.h"
+#include "platform/common/seal_texts.h"
 #include "seal_fixture.h"
-#include "startup/seal.h"
-#include "startup/seal_texts.h"
 #include "whole_run_cases.h"
 #include "wine_run.h"
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "codec/block_encoder.h"
+#include "codec/encode/block_encoder.h"
 
 namespace vyn::pack {
 

@@ -11,16 +11,16 @@
 #include <set>
 
 #include "code_page_text.h"
-#include "codec/block_encoder.h"
+#include "codec/encode/block_encoder.h"
 #include "commands.h"
 #include "confined_output.h"
 #include "host_files.h"
 #include "installer_check.h"
 #include "name_text.h"
+#include "platform/common/seal.h"
 #include "script.h"
 #include "script/opcodes.h"
 #include "seal_record.h"
-#include "startup/seal.h"
 #include "streamed_file.h"
 
 namespace vyn::pack {

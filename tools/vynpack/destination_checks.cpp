@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/ascii_case.h"
+#include "platform/common/ascii_case.h"
 #include "script.h"
 #include "script/command_line.h"
 #include "script/opcodes.h"

@@ -23,7 +23,7 @@
 #include "host_files.h"
 #include "installer_check.h"
 #include "name_text.h"
-#include "platform/ascii_case.h"
+#include "platform/common/ascii_case.h"
 #include "script/opcodes.h"
 #include "streamed_file.h"
 

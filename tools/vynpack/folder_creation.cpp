@@ -8,7 +8,7 @@
 // Written only for a foreign stub: Vyn's own installer makes a target's folders itself.
 #include <algorithm>
 
-#include "platform/ascii_case.h"
+#include "platform/common/ascii_case.h"
 #include "platform/run_command.h"
 #include "script.h"
 #include "script/command_line.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "name_text.h"
+#include "platform/common/seal.h"
 #include "script/opcodes.h"
 #include "seal_record.h"
-#include "startup/seal.h"
 
 namespace vyn::pack {
 namespace {

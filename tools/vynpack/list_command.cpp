@@ -9,10 +9,10 @@
 
 #include "commands.h"
 #include "installer_check.h"
+#include "package/package_reader.h"
+#include "platform/common/program_exit.h"
 #include "platform/console.h"
-#include "platform/program_exit.h"
 #include "script/listing.h"
-#include "startup/package_reader.h"
 
 namespace vyn::pack {
 namespace {

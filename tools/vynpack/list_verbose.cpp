@@ -3,7 +3,7 @@
 // totals. The plain listing stays the installer's own (list_command.cpp).
 #include <cstdio>
 
-#include "codec/block_encoder.h"
+#include "codec/encode/block_encoder.h"
 #include "commands.h"
 #include "dos_stamp.h"
 #include "name_text.h"

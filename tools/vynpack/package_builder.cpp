@@ -11,10 +11,10 @@
 #include <cstring>
 
 #include "block_pipeline.h"
+#include "platform/common/seal.h"
 #include "progress.h"
 #include "script/opcodes.h"
 #include "seal_record.h"
-#include "startup/seal.h"
 
 namespace vyn::pack {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "codec/block_encoder.h"
+#include "codec/encode/block_encoder.h"
 #include "diagnostics.h"
 #include "host_files.h"
 #include "script.h"

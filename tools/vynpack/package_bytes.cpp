@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "startup/seal.h"
+#include "platform/common/seal.h"
 
 namespace vyn::pack {
 namespace {

@@ -6,15 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "codec/bit_writer.h"
-#include "codec/block_encoder.h"
 #include "codec/block_format.h"
 #include "codec/checksum.h"
+#include "codec/encode/bit_writer.h"
+#include "codec/encode/block_encoder.h"
 #include "extract/file_record.h"
+#include "installer/messages.h"
 #include "mapping_guard.h"
+#include "package/package_start.h"
 #include "script/opcodes.h"
-#include "startup/messages.h"
-#include "startup/package_start.h"
 
 namespace vyn::pack {
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "did_you_mean.h"
-#include "platform/ascii_case.h"
+#include "platform/common/ascii_case.h"
 #include "platform/run_command.h"
 #include "script.h"
 #include "script/command_line.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "code_page_text.h"
-#include "codec/block_encoder.h"
+#include "codec/encode/block_encoder.h"
 #include "did_you_mean.h"
 #include "extract/file_record_layout.h"
 #include "script.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "startup/seal.h"
+#include "platform/common/seal.h"
 
 namespace vyn::pack {
 namespace {

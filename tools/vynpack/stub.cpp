@@ -8,8 +8,8 @@
 #include <climits>
 #include <cstring>
 
+#include "package/package_start.h"
 #include "seal_record.h"
-#include "startup/package_start.h"
 
 namespace vyn::pack {
 namespace {

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "platform/ascii_case.h"
+#include "platform/common/ascii_case.h"
 #include "script.h"
 #include "script/opcodes.h"
 

@@ -16,8 +16,8 @@
 
 #include "code_page_text.h"
 #include "extract/file_record_layout.h"
-#include "platform/ascii_case.h"
-#include "platform/posix/dos_wildcards.h"
+#include "platform/common/ascii_case.h"
+#include "platform/dos_shell/dos_wildcards.h"
 #include "script.h"
 
 namespace vyn::pack {

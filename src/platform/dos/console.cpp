@@ -7,9 +7,9 @@
 
 #include <cstring>
 
-#include "platform/dos/int21.h"
-#include "platform/format_text.h"
-#include "platform/line_input.h"
+#include "platform/common/format_text.h"
+#include "platform/common/line_input.h"
+#include "platform/dos_runtime/int21.h"
 
 namespace vyn::platform {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/dos/int21.h"
+#include "platform/dos_runtime/int21.h"
 
 namespace vyn::platform {
 

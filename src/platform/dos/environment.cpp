@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "platform/dos/environment_table.h"
-#include "platform/dos/far_pointer.h"
-#include "platform/dos/int21.h"
-#include "platform/dos/program.h"
+#include "platform/dos_runtime/far_pointer.h"
+#include "platform/dos_runtime/int21.h"
+#include "platform/dos_runtime/program.h"
 
 namespace vyn::platform {
 namespace {
@@ -128,7 +128,7 @@ void CopyCallerEntries(uint16_t caller, size_t size) {
 
 }  // namespace
 
-void InitEnvironment(char**) {
+void InitEnvironment() {
   const uint16_t caller = dos::EnvironmentSegment();
   dos::LoadSystemSegment(caller);
   const size_t entries = CallerEntriesSize(reinterpret_cast<dos::System<const char>*>(0));

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "platform/ascii_case.h"
-#include "platform/dos/int21.h"
+#include "platform/common/ascii_case.h"
+#include "platform/dos_runtime/int21.h"
 
 namespace vyn::platform {
 namespace {
@@ -50,37 +50,37 @@ constexpr const char* kDeviceNames[] = {"CON",  "NUL",  "PRN",  "AUX",  "CLOCK$"
 
 }  // namespace
 
-bool CreateFile(const char* dos_path, DosFile& file) {
+bool CreateTarget(const char* dos_path, DosFile& file) {
   file = DosFile{};
   const dos::DosResult created = dos::CreateFile(dos_path, kNormalAttributes);
   if (created.failed) return false;
-  file.fd = created.value;
+  file.handle = created.value;
   file.console = IsDevice(created.value);
   return true;
 }
 
 size_t WriteFile(DosFile& file, const void* bytes, size_t count) {
   const dos::DosResult r =
-      dos::WriteHandle(static_cast<uint16_t>(file.fd), bytes, static_cast<uint16_t>(count));
+      dos::WriteHandle(static_cast<uint16_t>(file.handle), bytes, static_cast<uint16_t>(count));
   return r.failed ? 0 : r.value;
 }
 
 size_t WriteInput(DosFile& file, InputBytes bytes, size_t count) {
   const auto offset = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(bytes));
-  const dos::DosResult r = dos::WriteHandleFar(static_cast<uint16_t>(file.fd), dos::FarSegment(),
-                                               offset, static_cast<uint16_t>(count));
+  const dos::DosResult r = dos::WriteHandleFar(
+      static_cast<uint16_t>(file.handle), dos::FarSegment(), offset, static_cast<uint16_t>(count));
   return r.failed ? 0 : r.value;
 }
 
 int SetFileDateTime(DosFile& file, uint16_t time, uint16_t date) {
   if (file.console) return 0;
-  return dos::SetFileStamp(static_cast<uint16_t>(file.fd), time, date).failed ? -1 : 0;
+  return dos::SetFileStamp(static_cast<uint16_t>(file.handle), time, date).failed ? -1 : 0;
 }
 
-void MarkExecutable(DosFile&) {}
+void MarkIfProgram(DosFile&, const uint8_t*, size_t) {}
 
 void CloseFile(DosFile& file) {
-  if (file.fd >= 0) dos::CloseHandle(static_cast<uint16_t>(file.fd));
+  if (file.handle >= 0) dos::CloseHandle(static_cast<uint16_t>(file.handle));
   file = DosFile{};
 }
 
@@ -126,7 +126,7 @@ bool NamesDevice(const char* dos_path) {
 
 bool OpenReadOnly(const char* path, ReadOnlyFile& file) {
   const dos::DosResult opened = dos::OpenFile(path, dos::kOpenRead);
-  file.handle = opened.failed ? -1 : opened.value;
+  file.handle = opened.failed ? kNoFile : opened.value;
   if (opened.failed) return false;
   if (!FileLength(file, file.length)) file.length = 0;
   return true;

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/dos/far_pointer.h"
+#include "platform/dos_runtime/far_pointer.h"
 
 namespace vyn::platform {
 namespace {

@@ -1,11 +1,11 @@
-// The memory model of the DOS build: the small model, one 64 KB segment for data and stack,
-// so the input buffer of a block (33,068 bytes) lies in a segment of its own, reached
-// through GS. Everything else is near.
+// The DOS platform's memory model, the names platform/memory_model.h declares: the small
+// model, one 64 KB segment for data and stack, so the input buffer of a block (33,068
+// bytes) lies in a segment of its own, reached through GS. Everything else is near.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/dos/far_pointer.h"
+#include "platform/dos_runtime/far_pointer.h"
 
 namespace vyn {
 

@@ -3,8 +3,8 @@
 // end is DOS's exit with its code.
 #include "platform/process.h"
 
-#include "platform/dos/int21.h"
-#include "platform/dos/program.h"
+#include "platform/dos_runtime/int21.h"
+#include "platform/dos_runtime/program.h"
 
 namespace vyn::platform {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "platform/dos/environment_table.h"
-#include "platform/dos/int21.h"
-#include "platform/dos/starting_place.h"
+#include "platform/dos_runtime/int21.h"
+#include "platform/dos_runtime/starting_place.h"
 
 namespace vyn::platform {
 namespace {

@@ -15,8 +15,8 @@
 
 #include <cstdlib>
 
+#include "platform/common/program_exit.h"
 #include "platform/memory.h"
-#include "platform/program_exit.h"
 
 namespace vyn::platform {
 namespace {

@@ -13,10 +13,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/format_text.h"
-#include "platform/line_input.h"
+#include "platform/common/format_text.h"
+#include "platform/common/line_input.h"
+#include "platform/common/program_exit.h"
 #include "platform/posix/code_page.h"
-#include "platform/program_exit.h"
 
 namespace vyn::platform {
 namespace {

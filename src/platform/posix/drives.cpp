@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/posix/drive_map.h"
+#include "platform/dos_shell/drive_map.h"
 #include "platform/posix/never_destroyed.h"
 
 namespace vyn::platform {

@@ -1,7 +1,9 @@
 // The environment table and its NAME=value rules.
+#include <unistd.h>
+
 #include <cstring>
 
-#include "platform/posix/environment_table.h"
+#include "platform/dos_shell/environment_table.h"
 #include "platform/posix/never_destroyed.h"
 
 namespace vyn::platform {
@@ -25,11 +27,15 @@ size_t FindEntry(const char* name, size_t name_length) {
 
 }  // namespace
 
-void InitEnvironment(char** host_environment) {
+void InitEnvironment(char** entries) {
   g_entries.clear();
-  for (char** entry = host_environment; entry && *entry; ++entry) {
+  for (char** entry = entries; entry && *entry; ++entry) {
     if (strchr(*entry, '=') != nullptr) g_entries.emplace_back(*entry);
   }
+}
+
+void InitEnvironment() {
+  InitEnvironment(environ);
 }
 
 const char* LookupVariable(const char* name) {

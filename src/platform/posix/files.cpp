@@ -10,10 +10,15 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/posix/drive_map.h"
+#include "platform/dos_shell/drive_map.h"
 
 namespace vyn::platform {
 namespace {
+
+// The descriptor a file's handle holds on POSIX.
+int Descriptor(const DosFile& file) {
+  return static_cast<int>(file.handle);
+}
 
 bool IsReadOnly(const std::string& host) {
   struct stat info;
@@ -24,6 +29,13 @@ std::string ParentOf(const ResolvedPath& path) {
   std::string host = path.host;
   size_t slash = host.find_last_of('/');
   return slash == 0 ? "/" : host.substr(0, slash);
+}
+
+// The file starts like a program: "#!" (a script for an interpreter) or an ELF header
+// (7F 'E' 'L' 'F').
+bool StartsLikeProgram(const uint8_t* start, size_t count) {
+  if (count >= 2 && start[0] == '#' && start[1] == '!') return true;
+  return count == 4 && start[0] == 0x7F && start[1] == 'E' && start[2] == 'L' && start[3] == 'F';
 }
 
 // Only regular files are truncated and stamped; /dev/null and other devices are left alone.
@@ -39,7 +51,7 @@ bool DeviceDirectoryExists(const ResolvedPath& path) {
   return stat(ParentOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool CreateFile(const char* dos_path, DosFile& file) {
+bool CreateTarget(const char* dos_path, DosFile& file) {
   file = DosFile{};
   ResolvedPath path;
   if (!ResolveDosPath(dos_path, path)) return false;
@@ -59,7 +71,7 @@ bool CreateFile(const char* dos_path, DosFile& file) {
     close(fd);
     return false;
   }
-  file.fd = fd;
+  file.handle = fd;
   return true;
 }
 
@@ -71,7 +83,7 @@ size_t WriteFile(DosFile& file, const void* bytes, size_t count) {
   const char* data = static_cast<const char*>(bytes);
   size_t done = 0;
   while (done < count) {
-    ssize_t n = write(file.fd, data + done, count - done);
+    ssize_t n = write(Descriptor(file), data + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
@@ -92,12 +104,12 @@ long DosStampToHostTime(uint16_t time, uint16_t date) {
 }
 
 int SetFileDateTime(DosFile& file, uint16_t time, uint16_t date) {
-  if (file.console || !IsRegularFile(file.fd)) return 0;
+  if (file.console || !IsRegularFile(Descriptor(file))) return 0;
   struct timespec times[2];
   times[0].tv_sec = DosStampToHostTime(time, date);
   times[0].tv_nsec = 0;
   times[1] = times[0];
-  return futimens(file.fd, times) == 0 ? 0 : -1;
+  return futimens(Descriptor(file), times) == 0 ? 0 : -1;
 }
 
 // Called after the first block, so the file was created 0666 & ~umask like any other
@@ -105,18 +117,20 @@ int SetFileDateTime(DosFile& file, uint16_t time, uint16_t date) {
 // existing file keeps its read bits and gains execute where it has read. The umask is read
 // by setting it and setting it back: only this thread makes files. A refused fchmod (a file
 // of another owner) leaves the mode as it was, unreported, as a stamp that cannot be set is.
-void MarkExecutable(DosFile& file) {
+void MarkIfProgram(DosFile& file, const uint8_t* start, size_t count) {
+  if (!StartsLikeProgram(start, count)) return;
   struct stat info;
-  if (file.console || fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return;
+  if (file.console || fstat(Descriptor(file), &info) != 0 || !S_ISREG(info.st_mode)) return;
   const mode_t mask = umask(0);
   umask(mask);
   const mode_t readable_by = info.st_mode & (S_IRUSR | S_IRGRP | S_IROTH);
   const mode_t execute = (readable_by >> 2) & ~mask;
-  if ((info.st_mode & execute) != execute) fchmod(file.fd, (info.st_mode & 07777) | execute);
+  if ((info.st_mode & execute) != execute)
+    fchmod(Descriptor(file), (info.st_mode & 07777) | execute);
 }
 
 void CloseFile(DosFile& file) {
-  if (!file.console && file.fd >= 0) close(file.fd);
+  if (!file.console && file.handle >= 0) close(Descriptor(file));
   file = DosFile{};
 }
 

@@ -1,5 +1,6 @@
-// The memory model of the POSIX build: one flat address space, so the input buffer of a
-// block is reached through a plain pointer like every other buffer.
+// The POSIX platform's memory model, the names platform/memory_model.h declares: one flat
+// address space, so the input buffer of a block is reached through a plain pointer like
+// every other buffer.
 #pragma once
 
 #include <cstdint>

@@ -12,9 +12,14 @@ namespace vyn::platform {
 
 namespace {
 
+// The descriptor a file's handle holds on POSIX.
+int Descriptor(const ReadOnlyFile& file) {
+  return static_cast<int>(file.handle);
+}
+
 // An empty read before the length the file had at open: it shrank.
 bool EndsEarly(ReadOnlyFile& file) {
-  const off_t here = lseek(file.handle, 0, SEEK_CUR);
+  const off_t here = lseek(Descriptor(file), 0, SEEK_CUR);
   return here >= 0 && static_cast<uint64_t>(here) < file.length;
 }
 
@@ -34,7 +39,7 @@ bool OpenReadOnly(const char* path, ReadOnlyFile& file) {
 
 size_t ReadSome(ReadOnlyFile& file, void* buffer, size_t count) {
   for (;;) {
-    const ssize_t n = read(file.handle, buffer, count);
+    const ssize_t n = read(Descriptor(file), buffer, count);
     if (n > 0 || (n == 0 && (count == 0 || !EndsEarly(file)))) return static_cast<size_t>(n);
     if (n == 0 || errno != EINTR) return Fault(file);
   }
@@ -42,16 +47,16 @@ size_t ReadSome(ReadOnlyFile& file, void* buffer, size_t count) {
 
 bool SeekTo(ReadOnlyFile& file, uint64_t offset) {
   if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
-  return lseek(file.handle, static_cast<off_t>(offset), SEEK_SET) >= 0;
+  return lseek(Descriptor(file), static_cast<off_t>(offset), SEEK_SET) >= 0;
 }
 
 bool SeekForward(ReadOnlyFile& file, uint32_t count) {
-  return lseek(file.handle, static_cast<off_t>(count), SEEK_CUR) >= 0;
+  return lseek(Descriptor(file), static_cast<off_t>(count), SEEK_CUR) >= 0;
 }
 
 bool FileLength(ReadOnlyFile& file, uint64_t& length) {
   struct stat info;
-  if (fstat(file.handle, &info) != 0) return false;
+  if (fstat(Descriptor(file), &info) != 0) return false;
   length = static_cast<uint64_t>(info.st_size);
   return true;
 }

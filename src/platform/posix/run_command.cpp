@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/dos_shell.h"
-#include "platform/posix/drive_map.h"
-#include "platform/posix/environment_table.h"
+#include "platform/dos_shell/dos_shell.h"
+#include "platform/dos_shell/drive_map.h"
+#include "platform/dos_shell/environment_table.h"
 
 namespace vyn::platform {
 namespace {

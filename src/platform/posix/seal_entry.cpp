@@ -1,5 +1,6 @@
 // The first part of the Linux installer: its ELF entry point checks the whole file against
-// the seal record beside it (startup/seal.h) and only then jumps to the C runtime's start.
+// the seal record beside it (platform/common/seal.h) and only then jumps to the C
+// runtime's start.
 // stub.ld puts everything of this file into the image's first page, which is there
 // whenever the file can start at all; until the check passes nothing else of the image
 // is touched: no call leaves this file (the build links it alone to prove it), no global
@@ -10,8 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "startup/seal.h"
-#include "startup/seal_texts.h"
+#include "platform/common/seal.h"
+#include "platform/common/seal_texts.h"
 
 // The kernel's stack (argc, argv, envp, auxv) goes to the check as it is; rbx and r12
 // survive the call, rdx is a hosted dynamic loader's exit hook for the C runtime.

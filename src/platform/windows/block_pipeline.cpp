@@ -7,7 +7,7 @@
 #include "platform/block_pipeline.h"
 
 #include "platform/memory.h"
-#include "platform/program_exit.h"
+#include "platform/common/program_exit.h"
 #include "platform/windows/kernel32.h"
 
 namespace vyn::platform {

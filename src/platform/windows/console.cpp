@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/format_text.h"
-#include "platform/line_input.h"
-#include "platform/program_exit.h"
+#include "platform/common/format_text.h"
+#include "platform/common/line_input.h"
+#include "platform/common/program_exit.h"
 #include "platform/windows/kernel32.h"
 
 namespace vyn::platform {

@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "platform/ascii_case.h"
-#include "platform/format_text.h"
+#include "platform/common/ascii_case.h"
+#include "platform/common/format_text.h"
 #include "platform/windows/environment_block.h"
 #include "platform/windows/kernel32.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/ascii_case.h"
+#include "platform/common/ascii_case.h"
 #include "platform/windows/kernel32.h"
 
 namespace vyn::platform {

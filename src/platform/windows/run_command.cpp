@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "platform/format_text.h"
+#include "platform/common/format_text.h"
 #include "platform/windows/directory_change.h"
 #include "platform/windows/environment_block.h"
 #include "platform/windows/kernel32.h"

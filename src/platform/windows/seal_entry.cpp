@@ -1,6 +1,6 @@
 // The first part of the Windows installer: before the static constructors or anything
 // else of the image runs, its entry checks the whole file against the seal record
-// (startup/seal.h), which the build places at the front of the code section, within the
+// (platform/common/seal.h), which the build places at the front of the code section, within the
 // file's first bytes. Nothing here writes a global or calls outside this file but
 // KERNEL32; the CRC table and the read buffer are on the stack. The record's file offset
 // comes from the loaded image's own section table. A cut or a changed byte anywhere in
@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "platform/windows/kernel32.h"
-#include "startup/seal.h"
-#include "startup/seal_texts.h"
+#include "platform/common/seal.h"
+#include "platform/common/seal_texts.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 

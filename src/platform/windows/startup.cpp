@@ -10,7 +10,7 @@
 
 extern "C" {
 extern void (*__CTOR_LIST__[])();
-int ProgramMain(int argc, char** argv, char** envp) __asm__("main");  // main, by its symbol
+int ProgramMain(int argc, char** argv) __asm__("main");  // main, by its symbol
 [[noreturn]] void vyn_windows_entry();
 void __main();
 }
@@ -105,5 +105,5 @@ void vyn_windows_entry() {
   __main();
   char** argv = nullptr;
   const int argc = SplitCommandLine(GetCommandLineA(), argv);
-  ExitProcess(static_cast<UINT>(ProgramMain(argc, argv, nullptr)));
+  ExitProcess(static_cast<UINT>(ProgramMain(argc, argv)));
 }

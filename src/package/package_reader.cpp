@@ -1,0 +1,130 @@
+// The package reader over one read-only handle with a forward read buffer. Reading only
+// forward lets the buffer serve every operation; a skip beyond the buffer seeks.
+#include "package/package_reader.h"
+
+#include <cstring>
+
+#include "installer/messages.h"
+#include "installer/program_end.h"
+#include "package/package_start.h"
+#include "platform/files.h"
+
+namespace vyn::startup {
+namespace {
+
+struct PackageHandle {
+  platform::ReadOnlyFile file;
+  bool at_end;      // a read has failed or come back short: every later read does too
+  bool failed;      // a read has failed
+  bool deferring;   // a failure only sets `failed`
+  size_t position;  // next unread byte of `buffer`
+  size_t filled;
+};
+
+PackageHandle g_package;
+uint8_t g_buffer[kPackageReadBufferSize];
+
+// The platform's hook for a failed read of the package, wherever it is read from.
+void ReadFailed() {
+  g_package.failed = true;
+  g_package.at_end = true;
+  if (!g_package.deferring) FatalMessage("%s", text::kPackageReadFailed);
+}
+
+bool Refill() {
+  PackageHandle& p = g_package;
+  if (p.at_end) return false;
+  const size_t n = platform::ReadSome(p.file, g_buffer, sizeof g_buffer);
+  if (n == 0) {
+    p.at_end = true;
+    return false;
+  }
+  p.position = 0;
+  p.filled = n;
+  return true;
+}
+
+// Copies the next `count` bytes to `out`; on a short read every byte of it is zero.
+template <class Pointer>
+uint16_t ReadInto(Pointer out, uint16_t count) {
+  PackageHandle& p = g_package;
+  size_t done = 0;
+  while (done < count) {
+    if (p.position == p.filled && !Refill()) {
+      for (size_t i = 0; i < count; ++i) out[i] = 0;
+      return 0;
+    }
+    size_t take = p.filled - p.position;
+    if (take > count - done) take = count - done;
+    for (size_t i = 0; i < take; ++i) out[done + i] = g_buffer[p.position + i];
+    p.position += take;
+    done += take;
+  }
+  return count;
+}
+
+}  // namespace
+
+void OpenPackage(const char* path) {
+  PackageHandle& p = g_package;
+  p = PackageHandle{};
+  if (!platform::OpenReadOnly(path, p.file)) FatalMessage("%s", text::kCantOpenPackage);
+  p.file.on_read_fault = ReadFailed;
+  const uint64_t start = FindPackageStart(p.file);
+  if (!platform::SeekTo(p.file, start)) p.at_end = true;
+}
+
+uint16_t ReadRaw(void* buffer, uint16_t count) {
+  return ReadInto(static_cast<uint8_t*>(buffer), count);
+}
+
+uint16_t ReadRawInput(InputBuffer buffer, uint16_t count) {
+  return ReadInto(buffer, count);
+}
+
+uint8_t ReadByte() {
+  uint8_t byte;
+  ReadRaw(&byte, 1);
+  return byte;
+}
+
+uint16_t ReadWord() {
+  uint8_t bytes[2];
+  ReadRaw(bytes, 2);
+  return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+size_t ReadString(char* buffer, size_t size) {
+  size_t length = 0;
+  for (;;) {
+    uint8_t byte = ReadByte();
+    if (byte == 0) break;
+    if (length + 1 < size) buffer[length] = static_cast<char>(byte);
+    ++length;
+  }
+  buffer[length + 1 < size ? length : size - 1] = '\0';
+  return length;
+}
+
+void SkipBytes(uint16_t count) {
+  PackageHandle& p = g_package;
+  size_t in_buffer = p.filled - p.position;
+  if (count <= in_buffer) {
+    p.position += count;
+    return;
+  }
+  p.position = p.filled;
+  if (!p.at_end && !platform::SeekForward(p.file, static_cast<uint32_t>(count - in_buffer))) {
+    ReadFailed();
+  }
+}
+
+void DeferReadFailures(bool defer) {
+  g_package.deferring = defer;
+}
+
+bool PackageReadFailed() {
+  return g_package.failed;
+}
+
+}  // namespace vyn::startup
