@@ -21,8 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSlots = 16;
-const char* const kRegistryFiles[] = {"system.reg", "user.reg", "userdef.reg",
-                                      ".update-timestamp"};
+const char* const kRegistryFiles[] = {"system.reg", "user.reg", "userdef.reg", ".update-timestamp"};
 
 // An exclusive lock on `path`, held until the descriptor is closed; -1 when `wait` is
 // false and another process holds it.
@@ -60,15 +59,25 @@ void MakeTemplate() {
 // A free slot's lock and its number; waits for one when all are taken.
 int TakeSlot(int& slot) {
   for (slot = 0; slot < kSlots; ++slot) {
-    const int fd = Lock(std::string(VYN_WINE_DIR) + "/slot" + std::to_string(slot) + ".lock", false);
+    const int fd =
+        Lock(std::string(VYN_WINE_DIR) + "/slot" + std::to_string(slot) + ".lock", false);
     if (fd >= 0) return fd;
   }
   slot = static_cast<int>(getpid() % kSlots);
   return Lock(std::string(VYN_WINE_DIR) + "/slot" + std::to_string(slot) + ".lock", true);
 }
 
-// The light prefix of a slot, with C: pointed at `c_folder` (the link replaced whole).
-std::string PrepareSlot(int slot, const std::string& c_folder) {
+// `letter`'s link in `devices` replaced whole by one to `target`.
+void PointDrive(const std::string& devices, char letter, const std::string& target) {
+  const std::string link = devices + "/" + letter + ":";
+  fs::remove(link + ".new");
+  fs::create_symlink(target, link + ".new");
+  fs::rename(link + ".new", link);
+}
+
+// The light prefix of a slot, with C: pointed at `c_folder` and the run's other drives
+// (those of an earlier run removed).
+std::string PrepareSlot(int slot, const std::string& c_folder, const WineRunOptions& options) {
   const std::string prefix = std::string(VYN_WINE_DIR) + "/slot" + std::to_string(slot);
   const std::string devices = prefix + "/dosdevices";
   if (!fs::exists(prefix + "/system.reg")) {
@@ -78,9 +87,9 @@ std::string PrepareSlot(int slot, const std::string& c_folder) {
                     fs::copy_options::overwrite_existing);
     if (!fs::is_symlink(devices + "/z:")) fs::create_symlink("/", devices + "/z:");
   }
-  fs::remove(devices + "/c:.new");
-  fs::create_symlink(c_folder, devices + "/c:.new");
-  fs::rename(devices + "/c:.new", devices + "/c:");
+  PointDrive(devices, 'c', c_folder);
+  for (char letter = 'd'; letter < 'z'; ++letter) fs::remove(devices + "/" + letter + ":");
+  for (const auto& [letter, folder] : options.drives) PointDrive(devices, letter, folder);
   for (const char* name : {"windows", "users"}) {
     if (!fs::is_symlink(c_folder + "/" + name))
       fs::create_symlink(TemplatePrefix() + "/drive_c/" + name, c_folder + "/" + name);
@@ -108,7 +117,7 @@ RunResult RunInWine(const WineRunOptions& options) {
   const int held = TakeSlot(slot);
   const std::string c_folder = fs::canonical(options.c_folder).string();
   RunOptions run;
-  run.env = {"WINEPREFIX=" + PrepareSlot(slot, c_folder), "WINEDEBUG=-all"};
+  run.env = {"WINEPREFIX=" + PrepareSlot(slot, c_folder, options), "WINEDEBUG=-all"};
   run.env.insert(run.env.end(), options.env.begin(), options.env.end());
   run.input = options.input;
   run.cwd = options.start_directory.empty() ? c_folder : c_folder + "/" + options.start_directory;
@@ -117,9 +126,16 @@ RunResult RunInWine(const WineRunOptions& options) {
   // which inherit its standard output and error and keep them open until the server ends,
   // seconds after the run.
   const std::string program = c_folder + "/" + options.program_name;
-  run.args = {"-c", "\"$0\" \"$1\" /? </dev/null >/dev/null 2>&1; shift; exec \"$@\"",
-              FindWine(), program, "/usr/bin/timeout", "-k", "5",
-              std::to_string(options.timeout_seconds), FindWine(), program};
+  run.args = {"-c",
+              "\"$0\" \"$1\" /? </dev/null >/dev/null 2>&1; shift; exec \"$@\"",
+              FindWine(),
+              program,
+              "/usr/bin/timeout",
+              "-k",
+              "5",
+              std::to_string(options.timeout_seconds),
+              FindWine(),
+              program};
   run.args.insert(run.args.end(), options.args.begin(), options.args.end());
   RunResult result = RunProgram("/bin/sh", run);
   close(held);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "installer_run.h"
@@ -17,9 +18,11 @@ struct WineRunOptions {
   std::string c_folder;                    // the host folder that is C: for the run
   std::string program_name = "SETUP.EXE";  // in C:\, started by its absolute path
   std::vector<std::string> args;
-  std::string input;              // standard input bytes (a pipe)
-  std::vector<std::string> env;   // NAME=value, beside Wine's own and TZ=UTC
-  std::string start_directory;    // C:-relative ("A/B"), where the program starts
+  std::string input;             // standard input bytes (a pipe)
+  std::vector<std::string> env;  // NAME=value, beside Wine's own and TZ=UTC
+  std::string start_directory;   // C:-relative ("A/B"), where the program starts
+  // Drives besides C: and Z: (the Linux root): a letter and the host folder it names.
+  std::vector<std::pair<char, std::string>> drives;
   int timeout_seconds = 60;
 };
 

@@ -41,6 +41,7 @@ using Variables = std::vector<std::pair<std::string, std::string>>;
 
 enum class OnWindows {
   kSame,          // the results DOS gives for an unchanged case: line ends CR LF
+  kLikeDos,       // the results the case gives for DOS (dos_out, dos_err, dos_files)
   kDiffers,       // windows_out / windows_err / windows_files hold what differs
   kNotOnWindows,  // not run under Wine (windows_reason says why)
 };

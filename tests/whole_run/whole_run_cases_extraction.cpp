@@ -83,7 +83,13 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                .on_dos = OnDos::kDiffers,
                .dos_reason = "DOS takes a device name with any extension for the device: CON.TXT "
                              "is the console there, so its byte reaches the screen, not a file",
-               .dos_files = std::vector<ExpectedFile>{}});
+               .dos_files = std::vector<ExpectedFile>{},
+               .on_windows = OnWindows::kDiffers,
+               .windows_reason =
+                   "Windows takes CON with any extension for the console, as DOS does; "
+                   "under Wine without a terminal that is standard output",
+               .windows_out = "\r\nCreating CON.TXT.x.\r\n\r\n",
+               .windows_files = std::vector<ExpectedFile>{}});
   c.push_back({.name = "CompressedBlocksOfEveryMethodInstall",
                .package =
                    [] {
@@ -305,7 +311,10 @@ void AddModeCases(std::vector<WholeRunCase>& c) {
                .on_dos = OnDos::kDiffers,
                .dos_reason = "CON is DOS's console device: its bytes reach the screen, not the "
                              "redirected standard output that the run captures",
-               .dos_out = "\r\n\r\nCreating NUL..\r\n\r\n"});
+               .dos_out = "\r\n\r\nCreating NUL..\r\n\r\n",
+               .on_windows = OnWindows::kDiffers,
+               .windows_reason = kConsoleUnderWine,
+               .windows_out = "#!/bin/sh\n\r\n\r\nCreating NUL..\r\n\r\n"});
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ void AddContinueCases(std::vector<WholeRunCase>& c) {
                .exit_code = 255,
                .on_dos = OnDos::kDiffers,
                .dos_reason = kEchoIsData,
-               .dos_out = "Continue [Y/N] \r\r\nThis installation was terminated\r\n"});
+               .dos_out = "Continue [Y/N] \r\r\nThis installation was terminated\r\n",
+               .on_windows = OnWindows::kLikeDos});
   c.push_back({.name = "ContinueEndsForALineFeed",
                .package = ContinueThenFile,
                .input = "\n",
@@ -56,7 +57,8 @@ void AddContinueCases(std::vector<WholeRunCase>& c) {
                .exit_code = 255,
                .on_dos = OnDos::kDiffers,
                .dos_reason = kEchoIsData,
-               .dos_out = "Continue [Y/N] \n\r\nThis installation was terminated\r\n"});
+               .dos_out = "Continue [Y/N] \n\r\nThis installation was terminated\r\n",
+               .on_windows = OnWindows::kLikeDos});
 }
 
 void AddSkipCases(std::vector<WholeRunCase>& c) {

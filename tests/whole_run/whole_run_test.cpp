@@ -274,10 +274,39 @@ const char* NotUnderWine(const WholeRunCase& c) {
   if (c.on_windows == OnWindows::kNotOnWindows) return c.windows_reason;
   if (!c.keys.empty() || c.on_terminal)
     return "typed keys and a terminal need a console; Wine gives a headless run none";
+  if (!c.closed.empty())
+    return "Wine opens files of its own on the descriptors a Linux parent leaves closed, so the "
+           "program under it never starts with a closed standard handle";
   if (c.linux_data_limit >= 0 || c.read_fault_at >= 0 || c.dos_free_memory >= 0)
     return "a small or failing machine is made with ptrace on Linux and resident programs on "
            "DOS; Wine has neither";
   return nullptr;
+}
+
+char AsciiLowerLetter(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+struct WindowsExpectation {
+  std::string out, err;
+  int exit_code;
+  const std::vector<ExpectedFile>& files;
+};
+
+// The DOS texts of an unchanged case, the case's DOS results, or its Windows results.
+WindowsExpectation ExpectedOnWindows(const WholeRunCase& c) {
+  if (c.on_windows == OnWindows::kLikeDos) {
+    const bool differs = c.on_dos == OnDos::kDiffers;
+    return {differs && !c.dos_out.empty() ? c.dos_out : WithDosLineEnds(c.out),
+            differs && !c.dos_err.empty() ? c.dos_err : WithDosLineEnds(c.err),
+            differs && c.dos_exit_code >= 0 ? c.dos_exit_code : c.exit_code,
+            differs && c.dos_files ? *c.dos_files : c.files};
+  }
+  const bool differs = c.on_windows == OnWindows::kDiffers;
+  return {differs && !c.windows_out.empty() ? c.windows_out : WithDosLineEnds(c.out),
+          differs && !c.windows_err.empty() ? c.windows_err : WithDosLineEnds(c.err),
+          differs && c.windows_exit_code >= 0 ? c.windows_exit_code : c.exit_code,
+          differs && c.windows_files ? *c.windows_files : c.files};
 }
 
 class WindowsStubTest : public ::testing::TestWithParam<WholeRunCase> {
@@ -309,17 +338,18 @@ TEST_P(WindowsStubTest, RunsAsTheTableSays) {
     options.env.push_back(name + "=" + WithHostFolder(value, work));
   for (const auto& [name, value] : c.large_env) options.env.push_back(name + "=" + value);
   options.start_directory = c.start;
+  for (const auto& [name, value] : c.env) {
+    if (name.size() == 11 && name.rfind("VYN_DRIVE_", 0) == 0)
+      options.drives.emplace_back(AsciiLowerLetter(name[10]), WithHostFolder(value, work));
+  }
   const RunResult run = RunInWine(options);
-  const bool differs = c.on_windows == OnWindows::kDiffers;
-  EXPECT_EQ(run.out, differs && !c.windows_out.empty() ? c.windows_out : WithDosLineEnds(c.out));
-  EXPECT_EQ(run.err,
-            ExpectedErr(differs && !c.windows_err.empty() ? c.windows_err : WithDosLineEnds(c.err),
-                        installer, VYN_WINDOWS_STUB_PATH));
-  EXPECT_EQ(run.exit_code,
-            differs && c.windows_exit_code >= 0 ? c.windows_exit_code : c.exit_code);
+  const WindowsExpectation expected = ExpectedOnWindows(c);
+  EXPECT_EQ(run.out, expected.out);
+  EXPECT_EQ(run.err, ExpectedErr(expected.err, installer, VYN_WINDOWS_STUB_PATH));
+  EXPECT_EQ(run.exit_code, expected.exit_code);
   Tree after = TreeBelow(work);
   after.files.erase(exe);
-  const std::vector<ExpectedFile>& files = differs && c.windows_files ? *c.windows_files : c.files;
+  const std::vector<ExpectedFile>& files = expected.files;
   EXPECT_EQ(after.files, FileMap(files));
   EXPECT_EQ(after.folders, ExpectedFolders(c, files));
   for (const ExpectedFile& f : files) {

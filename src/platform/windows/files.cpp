@@ -52,13 +52,16 @@ HANDLE Open(const char* path, DWORD access, DWORD disposition) {
   return CreateFileA(path, access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// CON in a process that has no console at all (Windows gives every console program one;
-// Wine without a terminal and a detached process have none): standard output, the
-// nearest thing to a screen, through a handle of its own (never truncated or stamped,
-// whatever standard output is).
+// CON (with any extension, as Windows takes it) in a process that has no console at all (Windows
+// gives every console program one; Wine without a terminal and a detached process have none):
+// standard output, the nearest thing to a screen, through a handle of its own (never truncated or
+// stamped, whatever standard output is).
 HANDLE StandardOutputForConsole(const char* path) {
   HANDLE copy = INVALID_HANDLE_VALUE;
-  if (EqualsIgnoringCase(LastComponent(path), "CON") && GetConsoleOutputCP() == 0) {
+  const char* last = LastComponent(path);
+  const bool console_name =
+      StartsWithIgnoringCase(last, "CON", 3) && (last[3] == '\0' || last[3] == '.');
+  if (console_name && GetConsoleOutputCP() == 0) {
     DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_OUTPUT_HANDLE), GetCurrentProcess(),
                     &copy, 0, FALSE, DUPLICATE_SAME_ACCESS);
   }
