@@ -1,7 +1,8 @@
-# The real-mode DOS programs, built as a sub-build of cmake/dos with the dos16 toolchain. Sets
-# VYN_DOS_PROGRAM_DIR (where the .EXE files land) and the target vyn_dos when the tools are
-# here; without clang++, ld.lld and objcopy the DOS build is left out with a note.
-option(VYN_DOS "Build the real-mode DOS programs" ON)
+# The DOS stub, vyn_add_stub with the dos16 toolchain and src/platform/dos: sets VYN_DOS_STUB
+# (the .EXE), VYN_DOS_STUB_TARGET and VYN_DOS_PROGRAM_DIR (where the .EXE files land); with
+# the tests, the DOS test programs of tests/dos/programs.cmake are built beside it. Without
+# clang++, ld.lld and objcopy the DOS build is left out with a note.
+option(VYN_DOS "Build the real-mode DOS stub" ON)
 if(NOT VYN_DOS)
   return()
 endif()
@@ -13,22 +14,20 @@ if(NOT VYN_DOS_CXX_FOUND OR NOT VYN_DOS_LINKER_FOUND OR NOT VYN_DOS_OBJCOPY_FOUN
   return()
 endif()
 
-include(ExternalProject)
-set(VYN_DOS_STUB ${CMAKE_BINARY_DIR}/dos/bin/VYNSETUP.EXE)
+set(_vyn_dos_tests "")
+set(_vyn_dos_test_programs "")
+if(VYN_TESTS)
+  set(_vyn_dos_tests ${PROJECT_SOURCE_DIR}/tests/dos/programs.cmake)
+  set(_vyn_dos_test_programs HELLO RUNNER PROBE HELPERS DECODE FILES DIRTY NO386 KEEPS LEAVEMEM
+                             FAILREAD)
+  list(TRANSFORM _vyn_dos_test_programs REPLACE "(.+)" "bin/\\1.EXE")
+endif()
+vyn_add_stub(vyn_dos DIRECTORY dos
+  PLATFORM ${PROJECT_SOURCE_DIR}/src/platform/dos
+  TOOLCHAIN ${PROJECT_SOURCE_DIR}/cmake/toolchains/dos16.cmake
+  OUTPUT bin/VYNSETUP.EXE
+  TEST_PROGRAMS ${_vyn_dos_tests}
+  BYPRODUCTS ${_vyn_dos_test_programs})
+set(VYN_DOS_STUB ${vyn_dos_FILE})
 set(VYN_DOS_STUB_TARGET vyn_dos)
-set(VYN_DOS_BINARY_DIR ${CMAKE_BINARY_DIR}/dos)
-set(VYN_DOS_PROGRAM_DIR ${VYN_DOS_BINARY_DIR}/bin)
-set(VYN_DOS_PROGRAMS VYNSETUP.EXE HELLO.EXE RUNNER.EXE PROBE.EXE HELPERS.EXE DECODE.EXE FILES.EXE
-  DIRTY.EXE NO386.EXE KEEPS.EXE LEAVEMEM.EXE FAILREAD.EXE)
-list(TRANSFORM VYN_DOS_PROGRAMS PREPEND ${VYN_DOS_PROGRAM_DIR}/ OUTPUT_VARIABLE VYN_DOS_OUTPUTS)
-ExternalProject_Add(vyn_dos
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/dos
-  BINARY_DIR ${VYN_DOS_BINARY_DIR}
-  CMAKE_ARGS
-    -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchains/dos16.cmake
-    -DVYN_WERROR=${VYN_WERROR}
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --parallel 4
-  BUILD_ALWAYS TRUE
-  INSTALL_COMMAND ""
-  BUILD_BYPRODUCTS ${VYN_DOS_OUTPUTS}
-)
+set(VYN_DOS_PROGRAM_DIR ${vyn_dos_BINARY_DIR}/bin)

@@ -1,5 +1,5 @@
 # The Linux installer stub. With VYN_SMALL_STUB (the default where clang and musl are
-# installed) it is a sub-build of this source tree with the musl toolchain: static,
+# installed) it is vyn_add_stub with the musl toolchain and src/platform/posix: static,
 # stripped, no C++ runtime, a few tens of KB. Without it (the sanitizer build) it is the
 # hosted `vynsetup` target of this build. Either way VYN_LINUX_STUB names the file and
 # VYN_LINUX_STUB_TARGET the target that makes it.
@@ -11,20 +11,12 @@ endif()
 option(VYN_SMALL_STUB "Build the Linux stub statically with musl (clang)" ${_vyn_small_default})
 
 if(VYN_SMALL_STUB)
-  include(ExternalProject)
-  set(_vyn_stub_dir ${CMAKE_BINARY_DIR}/linux-stub)
-  ExternalProject_Add(linux_stub
-    SOURCE_DIR ${PROJECT_SOURCE_DIR}
-    BINARY_DIR ${_vyn_stub_dir}
-    CMAKE_ARGS -G Ninja
-               -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchains/linux-musl.cmake
-               -DCMAKE_BUILD_TYPE=MinSizeRel -DVYN_STUB_ONLY=ON -DVYN_WERROR=${VYN_WERROR}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build ${_vyn_stub_dir} --target vynsetup
-    BUILD_BYPRODUCTS ${_vyn_stub_dir}/src/installer/vynsetup
-    INSTALL_COMMAND ""
-    BUILD_ALWAYS ON
-    USES_TERMINAL_BUILD ON)
-  set(VYN_LINUX_STUB ${_vyn_stub_dir}/src/installer/vynsetup)
+  vyn_add_stub(linux_stub DIRECTORY linux-stub
+    PLATFORM ${PROJECT_SOURCE_DIR}/src/platform/posix
+    TOOLCHAIN ${PROJECT_SOURCE_DIR}/cmake/toolchains/linux-musl.cmake
+    BUILD_TYPE MinSizeRel
+    OUTPUT installer/vynsetup)
+  set(VYN_LINUX_STUB ${linux_stub_FILE})
   set(VYN_LINUX_STUB_TARGET linux_stub)
   set_target_properties(vynsetup PROPERTIES EXCLUDE_FROM_ALL ON)
   install(PROGRAMS ${VYN_LINUX_STUB} DESTINATION ${CMAKE_INSTALL_BINDIR})

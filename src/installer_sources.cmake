@@ -1,5 +1,5 @@
 # The installer's sources by layer, one list for every build of it: the host build's
-# libraries (src/*/CMakeLists.txt), the musl stub and the DOS sub-build (cmake/dos). The
+# libraries (src/*/CMakeLists.txt) and each stub's sub-build (cmake/stub). The
 # order within and between the lists is the link order of the stubs: keep it.
 set(_vyn_src ${CMAKE_CURRENT_LIST_DIR})
 # What both directions of the codec share (block format, checksum, the models), then the

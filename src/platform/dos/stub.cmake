@@ -1,23 +1,9 @@
-# The DOS sub-build: the same source tree compiled with cmake/toolchains/dos16.cmake into
-# real-mode .EXE files in bin/. Core sources for DOS programs go in VYN_DOS_CORE_SOURCES.
-cmake_minimum_required(VERSION 3.25)
-project(vyn_dos LANGUAGES CXX ASM)
-
-set(CMAKE_CXX_STANDARD 20)
-set(CMAKE_CXX_STANDARD_REQUIRED ON)
-set(CMAKE_CXX_EXTENSIONS OFF)
-get_filename_component(VYN_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
-
-option(VYN_WERROR "Treat warnings as errors" OFF)
-add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
-if(VYN_WERROR)
-  add_compile_options(-Werror)
-endif()
-
+# The DOS stub, for vyn_add_stub with the dos16 toolchain: the core and the DOS platform in
+# one library (vyn_dos_core, which DOS test programs link too), linked on the DOS runtime
+# (src/platform/dos_runtime/dos_program.cmake) into bin/VYNSETUP.EXE.
+vyn_stub_languages(CXX ASM)
 include(${VYN_SOURCE_DIR}/src/platform/dos_runtime/dos_program.cmake)
 
-# The installer: the core with the DOS implementation of the platform.
-include(${VYN_SOURCE_DIR}/src/installer_sources.cmake)
 add_library(vyn_dos_core STATIC ${VYN_DECODER_SOURCES} ${VYN_STARTUP_SOURCES}
   ${VYN_EXTRACT_SOURCES} ${VYN_VARIABLES_SOURCES} ${VYN_SCRIPT_SOURCES}
   ${VYN_PLATFORM_SHARED_SOURCES} ${VYN_PLATFORM_DOS_SOURCES})
@@ -29,5 +15,3 @@ target_compile_definitions(vyn_dos_core PUBLIC
 set_source_files_properties(${VYN_SOURCE_DIR}/src/package/package_reader.cpp
   ${VYN_SOURCE_DIR}/src/platform/dos/memory.cpp PROPERTIES COMPILE_OPTIONS "-fno-builtin")
 vyn_add_dos_program(VYNSETUP ${VYN_INSTALLER_MAIN_SOURCES} LIBRARIES vyn_dos_core)
-
-include(${VYN_SOURCE_DIR}/tests/dos/programs.cmake)
