@@ -16,8 +16,8 @@ set(CMAKE_CXX_FLAGS_INIT "-D_WIN32_WINNT=0x0600 -fno-exceptions -fno-rtti \
 foreach(config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
   set(CMAKE_CXX_FLAGS_${config}_INIT "-Os")
 endforeach()
-# CMake's Windows rules replace a toolchain's link rule: the project sets this one after
-# project() (cmake/windows/CMakeLists.txt).
+# CMake's Windows rules replace a toolchain's link rule: the stub sets this one after
+# project() (src/platform/windows/stub.cmake).
 set(VYN_WINDOWS_LINK_EXECUTABLE
     "<CMAKE_CXX_COMPILER> <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> -static -nostdlib -nostartfiles -Wl,-e,vyn_windows_entry -Wl,--subsystem,console:6.0 -Wl,--gc-sections -Wl,--disable-reloc-section -Wl,--disable-dynamicbase -s <OBJECTS> -o <TARGET> <LINK_LIBRARIES> -lkernel32 -lgcc")
 

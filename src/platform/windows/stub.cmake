@@ -1,28 +1,16 @@
-# The Windows sub-build: the installer core with src/platform/windows, compiled with
-# cmake/toolchains/mingw-w64.cmake into bin/VYNSETUP-WINDOWS.EXE.
-cmake_minimum_required(VERSION 3.25)
-project(vyn_windows LANGUAGES CXX)
+# The Windows stub, for vyn_add_stub with the mingw-w64 toolchain: the core and the Windows
+# platform linked as bin/vynsetup-windows.exe, with no C runtime (the toolchain's link rule,
+# set here since CMake's own rules for Windows replace a toolchain's) and the flat memory
+# model of POSIX.
+vyn_stub_languages(CXX)
 set(CMAKE_CXX_LINK_EXECUTABLE ${VYN_WINDOWS_LINK_EXECUTABLE})
 set(CMAKE_CXX_STANDARD_LIBRARIES "")
 
-set(CMAKE_CXX_STANDARD 20)
-set(CMAKE_CXX_STANDARD_REQUIRED ON)
-set(CMAKE_CXX_EXTENSIONS OFF)
-get_filename_component(VYN_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
-
-option(VYN_WERROR "Treat warnings as errors" OFF)
-add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
-if(VYN_WERROR)
-  add_compile_options(-Werror)
-endif()
-
-include(${VYN_SOURCE_DIR}/src/installer_sources.cmake)
 set(_vyn_windows ${VYN_SOURCE_DIR}/src/platform/windows)
 add_executable(vynsetup ${VYN_INSTALLER_MAIN_SOURCES} ${VYN_DECODER_SOURCES}
   ${VYN_STARTUP_SOURCES} ${VYN_EXTRACT_SOURCES} ${VYN_VARIABLES_SOURCES} ${VYN_SCRIPT_SOURCES}
   ${VYN_PLATFORM_SHARED_SOURCES} ${VYN_PLATFORM_WINDOWS_SOURCES})
 target_include_directories(vynsetup PRIVATE ${VYN_SOURCE_DIR}/src)
-# One flat address space, as on POSIX: the same memory model.
 target_compile_definitions(vynsetup PRIVATE
   "VYN_PLATFORM_MEMORY_MODEL=\"platform/posix/memory_model.h\"")
 # No loop in the C library may turn into a call to the function it implements.
