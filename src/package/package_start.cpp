@@ -77,44 +77,55 @@ uint64_t ElfImageEnd(const Source& source, const uint8_t* header) {
   return end;
 }
 
-uint64_t Little(const uint8_t* p, int width) {
-  return ElfFields{false}.Get(p, width);
+// PE fields are little-endian words of 16 or 32 bits, and so are the offsets and sizes in
+// them: the arithmetic stays in 32 bits (a sum past 4 GB stops there), which keeps the
+// real-mode stub small.
+uint32_t Le32(const uint8_t* p) {
+  return p[0] | p[1] << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-constexpr uint64_t kPeMostSections = 96;  // what the Windows loader accepts
-constexpr uint64_t kPeSectionHeaderSize = 40;
-constexpr uint64_t kPeMostDebugEntries = 64;
-constexpr uint64_t kPeDebugEntrySize = 28;
-constexpr unsigned kPeCertificateDirectory = 4;
-constexpr unsigned kPeDebugDirectory = 6;
+uint32_t Le16(const uint8_t* p) {
+  return p[0] | p[1] << 8;
+}
 
-// Where the RVA lies in the file: in the raw data of the section that holds it, or nowhere.
+uint32_t EndOf(uint32_t offset, uint32_t size) {
+  return size > 0xFFFFFFFFu - offset ? 0xFFFFFFFFu : offset + size;
+}
+
+constexpr uint32_t kPeMostSections = 96;  // what the Windows loader accepts
+constexpr uint32_t kPeSectionHeaderSize = 40;
+constexpr uint32_t kPeMostDebugEntries = 64;
+constexpr uint32_t kPeDebugEntrySize = 28;
+constexpr uint32_t kPeCertificateDirectory = 4;
+constexpr uint32_t kPeDebugDirectory = 6;
+
+// The section headers, read one at a time.
+struct PeSections {
+  uint32_t at, count;
+};
+
+// Where the RVA lies in the file: in the raw data of the section that holds it, or 0.
 template <class Source>
-bool PeFileOffset(const Source& source, uint64_t sections, uint64_t count, uint64_t rva,
-                  uint64_t& offset) {
+uint32_t PeFileOffset(const Source& source, PeSections sections, uint32_t rva) {
   uint8_t entry[kPeSectionHeaderSize];
-  for (uint64_t i = 0; i < count; ++i) {
-    if (!source.Read(sections + i * kPeSectionHeaderSize, entry, sizeof entry)) return false;
-    const uint64_t start = Little(entry + 12, 4), raw_size = Little(entry + 16, 4);
-    if (rva - start < raw_size) {
-      offset = Little(entry + 20, 4) + (rva - start);
-      return true;
-    }
+  for (uint32_t i = 0; i < sections.count; ++i) {
+    if (!source.Read(sections.at + i * kPeSectionHeaderSize, entry, sizeof entry)) return 0;
+    const uint32_t into = rva - Le32(entry + 12);
+    if (into < Le32(entry + 16)) return EndOf(Le32(entry + 20), into);
   }
-  return false;
+  return 0;
 }
 
-// The end of the debug data the debug directory (at `rva`, `size` bytes) names.
+// The end of the debug data the debug directory (at `rva`, `size` bytes) names:
+//   entry (28 bytes)  +16 data size (4), +24 data offset in the file (4; 0: not in it)
 template <class Source>
-uint64_t PeDebugEnd(const Source& source, uint64_t sections, uint64_t count, uint64_t rva,
-                    uint64_t size) {
-  uint64_t table = 0, end = 0;
-  if (size == 0 || !PeFileOffset(source, sections, count, rva, table)) return 0;
+uint32_t PeDebugEnd(const Source& source, PeSections sections, uint32_t rva, uint32_t size) {
+  const uint32_t table = size == 0 ? 0 : PeFileOffset(source, sections, rva);
+  uint32_t end = 0;
   uint8_t entry[kPeDebugEntrySize];
-  for (uint64_t i = 0; i < size / kPeDebugEntrySize && i < kPeMostDebugEntries; ++i) {
+  for (uint32_t i = 0; table != 0 && i < size / kPeDebugEntrySize && i < kPeMostDebugEntries; ++i) {
     if (!source.Read(table + i * kPeDebugEntrySize, entry, sizeof entry)) break;
-    const uint64_t data_size = Little(entry + 16, 4), data_offset = Little(entry + 24, 4);
-    if (data_offset != 0) end = std::max(end, data_offset + data_size);
+    if (Le32(entry + 24) != 0) end = std::max(end, EndOf(Le32(entry + 24), Le32(entry + 16)));
   }
   return end;
 }
@@ -125,47 +136,42 @@ uint64_t PeDebugEnd(const Source& source, uint64_t sections, uint64_t count, uin
 //   COFF      +6 sections (2), +20 optional header size (2)
 //   optional  +0 magic (0x10B PE32, 0x20B PE32+), +60 header size (4), +92 / +108 the
 //             number of data directories (4), then the directories, 8 bytes each
-//   section   +16 raw size (4), +20 raw offset (4); +12 its RVA
+//   section   +12 its RVA (4), +16 raw size (4), +20 raw offset (4)
 template <class Source>
-uint64_t PeImageEnd(const Source& source, uint64_t nt) {
+uint64_t PeImageEnd(const Source& source, uint32_t nt) {
   uint8_t coff[24];
   if (!source.Read(nt, coff, sizeof coff)) return nt;
-  const uint64_t count = std::min(Little(coff + 6, 2), kPeMostSections);
-  const uint64_t optional_size = Little(coff + 20, 2);
-  const uint64_t sections = nt + sizeof coff + optional_size;
+  const uint32_t optional_size = Le16(coff + 20);
+  const PeSections sections{nt + 24 + optional_size, std::min(Le16(coff + 6), kPeMostSections)};
   uint8_t optional[240] = {};
-  const auto kept = static_cast<size_t>(std::min<uint64_t>(optional_size, sizeof optional));
-  if (!source.Read(nt + sizeof coff, optional, kept)) return sections;
-  uint64_t end = std::max(sections + count * kPeSectionHeaderSize, Little(optional + 60, 4));
+  const uint32_t kept = std::min<uint32_t>(optional_size, sizeof optional);
+  if (!source.Read(nt + 24, optional, kept)) return sections.at;
+  uint32_t end = std::max(sections.at + sections.count * kPeSectionHeaderSize, Le32(optional + 60));
   uint8_t entry[kPeSectionHeaderSize];
-  for (uint64_t i = 0;
-       i < count && source.Read(sections + i * kPeSectionHeaderSize, entry, sizeof entry); ++i) {
-    const uint64_t raw_size = Little(entry + 16, 4);
-    if (raw_size != 0) end = std::max(end, Little(entry + 20, 4) + raw_size);
+  for (uint32_t i = 0; i < sections.count; ++i) {
+    if (!source.Read(sections.at + i * kPeSectionHeaderSize, entry, sizeof entry)) break;
+    if (Le32(entry + 16) != 0) end = std::max(end, EndOf(Le32(entry + 20), Le32(entry + 16)));
   }
-  const bool wide = Little(optional, 2) == 0x20B;
-  const uint64_t directories = wide ? 112 : 96;
-  const uint64_t directory_count = Little(optional + (wide ? 108 : 92), 4);
-  const auto directory = [&](unsigned index, uint64_t& at, uint64_t& size) {
-    const uint64_t offset = directories + 8 * uint64_t{index};
-    if (index >= directory_count || offset + 8 > kept) return false;
-    at = Little(optional + offset, 4);
-    size = Little(optional + offset + 4, 4);
-    return true;
-  };
-  uint64_t at = 0, size = 0;
-  if (directory(kPeCertificateDirectory, at, size) && at != 0) end = std::max(end, at + size);
-  if (directory(kPeDebugDirectory, at, size))
-    end = std::max(end, PeDebugEnd(source, sections, count, at, size));
+  const bool wide = Le16(optional) == 0x20B;
+  const uint32_t directories = wide ? 112 : 96;
+  const uint32_t directory_count = Le32(optional + (wide ? 108 : 92));
+  const uint8_t* certificate = optional + directories + 8 * kPeCertificateDirectory;
+  const uint8_t* debug = optional + directories + 8 * kPeDebugDirectory;
+  if (kPeCertificateDirectory < directory_count && certificate + 8 <= optional + kept &&
+      Le32(certificate) != 0) {
+    end = std::max(end, EndOf(Le32(certificate), Le32(certificate + 4)));
+  }
+  if (kPeDebugDirectory < directory_count && debug + 8 <= optional + kept)
+    end = std::max(end, PeDebugEnd(source, sections, Le32(debug), Le32(debug + 4)));
   return end;
 }
 
 // The offset of a PE header behind an MZ header, or 0 when there is none.
 template <class Source>
-uint64_t PeHeaderOffset(const Source& source) {
+uint32_t PeHeaderOffset(const Source& source) {
   uint8_t field[4], signature[4];
   if (!source.Read(0x3C, field, sizeof field)) return 0;
-  const uint64_t nt = Little(field, 4);
+  const uint32_t nt = Le32(field);
   if (nt < 0x40 || !source.Read(nt, signature, sizeof signature)) return 0;
   return memcmp(signature, "PE\0\0", 4) == 0 ? nt : 0;
 }
@@ -175,7 +181,7 @@ uint64_t PackageStart(const Source& source) {
   uint8_t header[64] = {};
   if (!source.Read(0, header, 6)) return 0;  // too short to be an executable
   if (header[0] == 'M' && header[1] == 'Z') {
-    if (const uint64_t nt = PeHeaderOffset(source)) return PeImageEnd(source, nt);
+    if (const uint32_t nt = PeHeaderOffset(source)) return PeImageEnd(source, nt);
     const unsigned last_page = header[2] | (header[3] << 8);
     const unsigned pages = header[4] | (header[5] << 8);
     if (last_page == 0) return uint64_t{pages} * 512;

@@ -10,9 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/windows/kernel32.h"
 #include "platform/common/seal.h"
 #include "platform/common/seal_texts.h"
+#include "platform/windows/kernel32.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
