@@ -31,6 +31,21 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                    },
                .out = "\nCreating C:\\APP\\A.TXT..\n\n",
                .files = {{"APP/A.TXT", "hi", UtcSeconds(1994, 6, 15, 12, 30, 0)}}});
+  // The stamp is the local time of its own day: summer time for a summer stamp, whatever the
+  // season of the run (one of the two lies in the other season, so a stamp placed with the
+  // offset of the run's day is an hour off).
+  c.push_back({.name = "StampsAreLocalTimeWithTheirOwnDaysOffset",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     p.File("SUMMER.TXT", kTime, DosDate(1994, 6, 15), {RawBlock("s")});
+                     p.File("WINTER.TXT", kTime, DosDate(1994, 1, 15), {RawBlock("w")});
+                     return p;
+                   },
+               .env = {{"TZ", "Europe/Berlin"}},
+               .out = "\nCreating C:\\APP\\SUMMER.TXT..\n\nCreating C:\\APP\\WINTER.TXT..\n\n",
+               .files = {{"APP/SUMMER.TXT", "s", UtcSeconds(1994, 6, 15, 10, 30, 0)},
+                         {"APP/WINTER.TXT", "w", UtcSeconds(1994, 1, 15, 11, 30, 0)}}});
   c.push_back({.name = "StampFieldsOutOfRangeAreNormalisedNotRefused",
                .package =
                    [] {
