@@ -5,10 +5,11 @@
 # links the installer's core with the platform of the folder PLATFORM as that folder's
 # stub.cmake says. OUTPUT (and any BYPRODUCTS) are paths inside the sub-build; TEST_PROGRAMS
 # is a file of test programs the same toolchain builds there. Sets NAME_FILE (the stub) and
-# NAME_BINARY_DIR. The sub-build is given no job count of its own: like `cmake --build` of
-# the parent, it takes CMAKE_BUILD_PARALLEL_LEVEL from the environment the parent build runs
-# in, or else the build tool's default (Ninja 1.11 has no job server, so a `-j N` given to
-# the parent alone does not reach it).
+# NAME_BINARY_DIR. The sub-build is given no job count of its own, and ExternalProject's
+# own build command: under Make it joins the parent's job server; under Ninja it is
+# `cmake --build`, which takes CMAKE_BUILD_PARALLEL_LEVEL from the environment the parent
+# runs in, or else Ninja's default (Ninja 1.11 has no job server, so a `-j N` given to the
+# parent alone does not reach it).
 include(ExternalProject)
 
 function(vyn_add_stub name)
@@ -29,7 +30,6 @@ function(vyn_add_stub name)
       -DVYN_STUB_PLATFORM_DIR=${arg_PLATFORM}
       -DVYN_STUB_TEST_PROGRAMS=${arg_TEST_PROGRAMS}
       -DVYN_WERROR=${VYN_WERROR}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR>
     BUILD_ALWAYS TRUE
     BUILD_BYPRODUCTS ${stub_file} ${arg_BYPRODUCTS}
     INSTALL_COMMAND "")

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "installer_check.h"
-#include "package_walker.h"
+#include "inspect/installer_check.h"
+#include "inspect/package_walker.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vyn::pack;

@@ -1,7 +1,9 @@
-// The halving search of an adaptive FrequencyModel, shared by DecodeSymbol, BuildTree
-// and the modelled decoder's fast path. A range of positions with count sum t splits
-// where the running sum from its start first reaches t / 2; one bit picks the half, and
-// the search ends when the first count of the range is at least its sum.
+// The halving search of an adaptive FrequencyModel on its counts, shared by DecodeSymbol,
+// BuildTree and the encoder's PutAdaptivePath. A range of positions with count sum t
+// splits where the running sum from its start first reaches t / 2; one bit picks the
+// half, and the search ends when the first count of the range is at least its sum. The
+// modelled decoder's fast path searches the same splits on suffix sums instead
+// (SearchWithSums in suffix_sums.h), held to SearchPosition by the tests.
 #pragma once
 
 #include <cstdint>

@@ -18,6 +18,16 @@ inline constexpr uint32_t kInputBufferSize = 33068;  // largest stored length of
 inline constexpr uint32_t kWorkAreaSize = 7168;      // scratch space the decoder needs
 inline constexpr uint32_t kMaxInputLength = 65000;   // longest input the entry accepts
 
+// What the decoder uses besides the output and the input:
+//   work area   the caller's, kWorkAreaSize bytes: up to three FrequencyModel records of
+//               2,066 bytes, one after the other (method 1 its rank list in the first;
+//               methods 2 and 3 the length, distance and literal models)
+//   stack       methods 2 and 3, kModelSlotsSize bytes: for each of the three models its
+//               count sums while adaptive and the lookup table it gets when it freezes
+//               (ModelSlot, decode_modelled.cpp), 3,680 bytes each. They are the deepest
+//               stack use of the DOS stub, which reserves 16 KB of stack.
+inline constexpr uint32_t kModelSlotsSize = 11040;
+
 // Result codes. Zero or more is the number of bytes produced.
 inline constexpr int DECODE_CORRUPT = -1;
 inline constexpr int DECODE_UNKNOWN_METHOD = -2;

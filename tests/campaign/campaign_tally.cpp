@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "platform/common/seal.h"
-#include "platform/common/seal_texts.h"
 #include "seal_fixture.h"
 
 namespace vyn::campaign {
@@ -26,8 +25,8 @@ uint64_t Get(const std::string& bytes, size_t at, int width) {
 }
 
 std::string Incomplete(uint64_t present, uint64_t sealed) {
-  return VYN_TEXT_INCOMPLETE + std::to_string(present) + VYN_TEXT_INCOMPLETE_OF +
-         std::to_string(sealed) + VYN_TEXT_INCOMPLETE_END;
+  return "The installer is damaged or incomplete: " + std::to_string(present) + " of " +
+         std::to_string(sealed) + " bytes are there";
 }
 
 }  // namespace
@@ -37,13 +36,13 @@ bool Expected(const std::string& installer, const Damage& d, const std::string& 
   if (d.cut) return err == Incomplete(d.at, installer.size());
   const size_t into = d.at - record;
   if (into >= startup::kSealStateOffset && into < startup::kSealLengthOffset)
-    return err == VYN_TEXT_SEAL_DAMAGED;
+    return err == "The installer is damaged: its seal record is damaged";
   if (into >= startup::kSealLengthOffset && into < startup::kSealChecksumOffset) {
     const uint64_t sealed = Get(installer, record + startup::kSealLengthOffset, 8) ^
                             (uint64_t{1} << (8 * (into - startup::kSealLengthOffset) + d.bit));
     return err == Incomplete(installer.size(), sealed);
   }
-  return err == VYN_TEXT_CHECKSUM_DIFFERS;
+  return err == "The installer is damaged: it does not match its checksum";
 }
 
 bool ReadUntilEnd(int fd, std::string& out, int seconds) {

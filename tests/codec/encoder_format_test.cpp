@@ -50,6 +50,19 @@ struct ExampleBlock {
 const std::vector<LzItem> kAbcAbcAbc = {{0, 'a'}, {0, 'b'}, {0, 'c'}, {6, 3}};
 const std::vector<LzItem> kSingleA = {{0, 0x41}};
 
+std::string ExampleName(const ExampleBlock& b) {
+  const char* items = b.items.empty()                     ? "empty"
+                      : b.items.size() == kSingleA.size() ? "single_A"
+                                                          : "abcabcabc";
+  return "method" + std::to_string(b.method) + "_" + items;
+}
+
+void PrintTo(const ExampleBlock& b, std::ostream* os) {
+  *os << ExampleName(b) << " as" << std::hex;
+  for (const uint8_t byte : b.expected) *os << ' ' << static_cast<unsigned>(byte);
+  *os << std::dec;
+}
+
 class ExampleBlocks : public ::testing::TestWithParam<ExampleBlock> {};
 
 TEST_P(ExampleBlocks, ItemsGiveExactlyTheseBytes) {
@@ -70,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExampleBlock{2, {}, {0xFE, 0x0F}}, ExampleBlock{2, kSingleA, {0xFE, 0x17, 0xF4, 0x1F}},
         ExampleBlock{2, kAbcAbcAbc, {0xFE, 0x17, 0x06, 0x62, 0x18, 0x13, 0x01, 0x18, 0xF8, 0x0F}},
         ExampleBlock{3, {}, {0xFF, 0x0F}}, ExampleBlock{3, kSingleA, {0xFF, 0x27, 0xF8, 0x1F}},
-        ExampleBlock{3, kAbcAbcAbc, {0xFF, 0x67, 0x08, 0x2E, 0x08, 0x26, 0x02, 0x30, 0xF0, 0x1F}}));
+        ExampleBlock{3, kAbcAbcAbc, {0xFF, 0x67, 0x08, 0x2E, 0x08, 0x26, 0x02, 0x30, 0xF0, 0x1F}}),
+    [](const auto& param_info) { return ExampleName(param_info.param); });
 
 // Symbols drawn so that a few dominate: counts grow fast, halve, and the model freezes.
 std::vector<unsigned> SkewedSymbols(size_t count, uint32_t seed) {
@@ -86,6 +100,15 @@ struct ModelCase {
   size_t symbols;
   bool halves;  // the counts reach the halving total while adaptive
 };
+
+std::string ModelCaseName(const ModelCase& c) {
+  return std::to_string(c.symbols) + "_symbols_freezing_after_" + std::to_string(c.freeze_after) +
+         (c.halves ? "_halving" : "");
+}
+
+void PrintTo(const ModelCase& c, std::ostream* os) {
+  *os << ModelCaseName(c);
+}
 
 class ModelEncoding : public ::testing::TestWithParam<ModelCase> {};
 
@@ -121,7 +144,8 @@ TEST_P(ModelEncoding, DecoderReadsBackWhatCostsPredicted) {
 INSTANTIATE_TEST_SUITE_P(FreezePoints, ModelEncoding,
                          ::testing::Values(ModelCase{3000, 3000, true}, ModelCase{3000, 3001, true},
                                            ModelCase{3000, 6000, true}, ModelCase{5000, 9000, true},
-                                           ModelCase{40, 500, false}));
+                                           ModelCase{40, 500, false}),
+                         [](const auto& param_info) { return ModelCaseName(param_info.param); });
 
 // The rank list read back as the decoder reads it: gamma positions looked up in a list
 // bumped after every code must give the symbols in order, at the predicted costs.

@@ -3,7 +3,31 @@
 
 #include <random>
 
+namespace vyn::codec {
+
+void PrintTo(EncodeLevel level, std::ostream* os) {
+  *os << testing::LevelName(level);
+}
+
+}  // namespace vyn::codec
+
 namespace vyn::codec::testing {
+
+const char* LevelName(EncodeLevel level) {
+  switch (level) {
+    case EncodeLevel::kFast:
+      return "fast";
+    case EncodeLevel::kDefault:
+      return "default";
+    case EncodeLevel::kMax:
+      return "max";
+  }
+  return "?";
+}
+
+void PrintTo(const NamedInput& input, std::ostream* os) {
+  *os << input.name << " (" << input.bytes.size() << " bytes)";
+}
 
 namespace {
 

@@ -3,15 +3,28 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "codec/encode/block_encoder.h"
+
+namespace vyn::codec {
+// How a test's case names an encoder level: fast, default or max.
+void PrintTo(EncodeLevel level, std::ostream* os);
+}  // namespace vyn::codec
+
 namespace vyn::codec::testing {
+
+const char* LevelName(EncodeLevel level);
 
 struct NamedInput {
   std::string name;
   std::vector<uint8_t> bytes;
 };
+
+// A case holding an input prints as the input's name, not as its bytes.
+void PrintTo(const NamedInput& input, std::ostream* os);
 
 std::vector<NamedInput> EncoderInputs();
 

@@ -17,6 +17,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using testing::EncoderInputs;
+using testing::LevelName;
 using testing::NamedInput;
 
 constexpr EncodeLevel kLevels[] = {EncodeLevel::kFast, EncodeLevel::kDefault, EncodeLevel::kMax};
@@ -79,9 +80,7 @@ TEST_P(EncoderRoundTrip, ParseKeepsToTheLimitsOfEveryDecoder) {
 
 std::string CaseName(const ::testing::TestParamInfo<RoundTripCase>& info) {
   const auto& [input, method, level] = info.param;
-  const char* level_names[] = {"fast", "default", "max"};
-  return input.name + "_method" + std::to_string(method) + "_" +
-         level_names[static_cast<int>(level)];
+  return input.name + "_method" + std::to_string(method) + "_" + LevelName(level);
 }
 
 INSTANTIATE_TEST_SUITE_P(InputsMethodsLevels, EncoderRoundTrip,
@@ -90,47 +89,95 @@ INSTANTIATE_TEST_SUITE_P(InputsMethodsLevels, EncoderRoundTrip,
                                             ::testing::ValuesIn(kLevels)),
                          CaseName);
 
-class StoreBlockChoice : public ::testing::TestWithParam<NamedInput> {};
+const NamedInput& Input(const std::vector<NamedInput>& inputs, const std::string& name) {
+  for (const NamedInput& input : inputs) {
+    if (input.name == name) return input;
+  }
+  ADD_FAILURE() << "no encoder input " << name;
+  return inputs.front();
+}
+
+struct InputAtLevel {
+  NamedInput input;
+  EncodeLevel level;
+};
+
+void PrintTo(const InputAtLevel& c, std::ostream* os) {
+  *os << c.input.name << " at the " << LevelName(c.level) << " level";
+}
+
+// The levels differ in how StoreBlock chooses, not by input: fast writes one greedy parse
+// with every method and never probes; default probes for blocks that will not shrink and
+// writes one optimal parse with every method; max probes and parses for each method apart.
+// Fast is quick and takes every input; default and max take inputs that choose differently:
+//   two_bytes, random_small, random_full_block   stored raw (the last by the probe)
+//   run_of_two_bytes   one parse written by method 1 beats every method's own parse (14
+//                      bytes against 15): max must keep the smallest of its four, 15
+//   mixed_full_block   a binary block: method 1 parsed alone beats the one parse
+//   noise_with_period_300, text   method 2, then method 3 the smallest (default only)
+std::vector<InputAtLevel> ChoiceCases() {
+  const std::vector<NamedInput> inputs = EncoderInputs();
+  std::vector<InputAtLevel> cases;
+  for (const NamedInput& input : inputs) cases.push_back({input, EncodeLevel::kFast});
+  for (const char* name : {"two_bytes", "random_small", "random_full_block", "run_of_two_bytes",
+                           "mixed_full_block", "noise_with_period_300", "text"}) {
+    cases.push_back({Input(inputs, name), EncodeLevel::kDefault});
+  }
+  for (const char* name :
+       {"two_bytes", "random_small", "random_full_block", "run_of_two_bytes", "mixed_full_block"}) {
+    cases.push_back({Input(inputs, name), EncodeLevel::kMax});
+  }
+  return cases;
+}
+
+class StoreBlockChoice : public ::testing::TestWithParam<InputAtLevel> {};
 
 // Raw and compressed are told apart by length alone, so a compressed result as long as the
 // data would be read as raw. At the max level auto must pick the smallest of the four
 // methods; below it, auto writes one parse with every method and can never lose to
 // method 3 alone.
 TEST_P(StoreBlockChoice, CompressedOnlyWhenShorterAndSmallestMethod) {
-  const Bytes& data = GetParam().bytes;
+  const Bytes& data = GetParam().input.bytes;
+  const EncodeLevel level = GetParam().level;
   auto state = MakeEncoderState();
-  for (const EncodeLevel level : kLevels) {
-    size_t smallest = SIZE_MAX;
-    for (int method = 0; method < 4; ++method) {
-      Bytes block;
-      EncodeBlock(*state, data.data(), data.size(), method, level, block);
-      smallest = std::min(smallest, block.size());
-      Bytes stored;
-      const bool raw = StoreBlock(*state, data.data(), data.size(), method, level, stored);
-      EXPECT_EQ(raw, block.size() >= data.size());
-      EXPECT_EQ(stored, raw ? data : block);
-    }
-    Bytes method3;
-    EncodeBlock(*state, data.data(), data.size(), 3, level, method3);
+  size_t smallest = SIZE_MAX, method3 = 0;
+  for (int method = 0; method < 4; ++method) {
+    Bytes block;
+    EncodeBlock(*state, data.data(), data.size(), method, level, block);
+    smallest = std::min(smallest, block.size());
+    if (method == 3) method3 = block.size();
     Bytes stored;
-    const bool raw = StoreBlock(*state, data.data(), data.size(), kMethodAuto, level, stored);
-    const size_t bound = level == EncodeLevel::kMax ? smallest : method3.size();
-    if (raw) {
-      EXPECT_EQ(stored, data);
-      EXPECT_GE(bound, data.size());
+    const bool raw = StoreBlock(*state, data.data(), data.size(), method, level, stored);
+    EXPECT_EQ(raw, block.size() >= data.size()) << "method " << method;
+    EXPECT_EQ(stored, raw ? data : block) << "method " << method;
+  }
+  Bytes stored;
+  const bool raw = StoreBlock(*state, data.data(), data.size(), kMethodAuto, level, stored);
+  const size_t bound = level == EncodeLevel::kMax ? smallest : method3;
+  if (raw) {
+    EXPECT_EQ(stored, data);
+    EXPECT_GE(bound, data.size());
+  } else {
+    EXPECT_LT(stored.size(), data.size());
+    if (level == EncodeLevel::kMax) {
+      EXPECT_EQ(stored.size(), smallest);
     } else {
-      EXPECT_LT(stored.size(), data.size());
-      if (level == EncodeLevel::kMax) {
-        EXPECT_EQ(stored.size(), smallest);
-      } else {
-        EXPECT_LE(stored.size(), method3.size());
-      }
-      ExpectDecodesTo(stored, data);
+      EXPECT_LE(stored.size(), method3);
     }
+    ExpectDecodesTo(stored, data);
   }
 }
 
-TEST_P(StoreBlockChoice, RawMethodStoresTheDataItself) {
+std::string ChoiceName(const ::testing::TestParamInfo<InputAtLevel>& info) {
+  return info.param.input.name + "_" + LevelName(info.param.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(InputsAtLevels, StoreBlockChoice, ::testing::ValuesIn(ChoiceCases()),
+                         ChoiceName);
+
+class RawMethod : public ::testing::TestWithParam<NamedInput> {};
+
+TEST_P(RawMethod, StoresTheDataItself) {
   const Bytes& data = GetParam().bytes;
   auto state = MakeEncoderState();
   Bytes stored;
@@ -142,7 +189,7 @@ std::string InputName(const ::testing::TestParamInfo<NamedInput>& param_info) {
   return param_info.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, StoreBlockChoice, ::testing::ValuesIn(EncoderInputs()), InputName);
+INSTANTIATE_TEST_SUITE_P(Inputs, RawMethod, ::testing::ValuesIn(EncoderInputs()), InputName);
 
 TEST(StoreBlockChoice, NoiseFallsBackToRaw) {
   const Bytes noise = testing::RandomBytes(kBlockSize, 21);
@@ -189,19 +236,37 @@ TEST(StoreBlockChoice, RawOnlyWhenTheBlockCannotShrink) {
 
 // The package builder hands blocks to whichever thread's state is free, so a block must be
 // stored the same by a fresh state and by one that has stored other blocks before it, in
-// any order.
+// any order. One state goes through every input at the fast level (it is quick), then at
+// default and max through blocks that each leave its scratch in another shape for the
+// next: a full binary block (a spread search), a block of over 3000 items (every model
+// freezes, and the freeze bias counts the frozen part), text (no spread search below max),
+// one that will not shrink (the probe), and short blocks behind long ones.
 TEST(StoreBlockChoice, StoredBytesDoNotDependOnTheStatesHistory) {
   const auto inputs = EncoderInputs();
-  auto used = MakeEncoderState();
-  for (const EncodeLevel level : kLevels) {
-    for (size_t k = inputs.size(); k-- > 0;) {
-      const Bytes& data = inputs[k].bytes;
-      Bytes from_used, from_fresh;
-      StoreBlock(*used, data.data(), data.size(), kMethodAuto, level, from_used);
-      auto fresh = MakeEncoderState();
-      StoreBlock(*fresh, data.data(), data.size(), kMethodAuto, level, from_fresh);
-      EXPECT_EQ(from_used, from_fresh) << inputs[k].name << " level " << static_cast<int>(level);
+  const std::vector<std::string> sequence = {
+      "mixed_full_block", "alphabet_of_16", "text",     "random_full_block",
+      "run_of_two_bytes", "random_small",   "two_bytes"};
+  struct Step {
+    EncodeLevel level;
+    const NamedInput* input;
+  };
+  std::vector<Step> steps;
+  for (size_t k = inputs.size(); k-- > 0;) steps.push_back({EncodeLevel::kFast, &inputs[k]});
+  for (const EncodeLevel level : {EncodeLevel::kDefault, EncodeLevel::kMax}) {
+    for (const std::string& name : sequence) {
+      // Text takes long at max and is searched as any other block there.
+      if (level == EncodeLevel::kMax && name == "text") continue;
+      steps.push_back({level, &Input(inputs, name)});
     }
+  }
+  auto used = MakeEncoderState();
+  for (const Step& step : steps) {
+    const Bytes& data = step.input->bytes;
+    Bytes from_used, from_fresh;
+    StoreBlock(*used, data.data(), data.size(), kMethodAuto, step.level, from_used);
+    auto fresh = MakeEncoderState();
+    StoreBlock(*fresh, data.data(), data.size(), kMethodAuto, step.level, from_fresh);
+    EXPECT_EQ(from_used, from_fresh) << step.input->name << " at " << LevelName(step.level);
   }
 }
 

@@ -66,16 +66,14 @@ struct ModelPair {
   }
 };
 
-// The three searches over the same random bits: position and bits taken agree.
+// The search on the counts and the one on the sums, over the same random bits: position
+// and bits taken agree.
 void ExpectSameSearch(const FrequencyModel& model, SuffixSums& sums, std::mt19937& rng) {
   uint8_t bytes[16];
   for (auto& b : bytes) b = static_cast<uint8_t>(rng());
   BitReader plain_reader{bytes, sizeof bytes, 0, 0};
   const uint16_t plain = SearchPosition(model, [&] { return TakeBit(plain_reader); });
   const unsigned plain_bits = plain_reader.byte_position * 8u + plain_reader.bit_position;
-  BitReader sums_reader{bytes, sizeof bytes, 0, 0};
-  EXPECT_EQ(SearchWithSumsPlain(sums, [&] { return TakeBit(sums_reader); }), plain);
-  EXPECT_EQ(sums_reader.byte_position * 8u + sums_reader.bit_position, plain_bits);
   WindowReader window{bytes, sizeof bytes, 0};
   ASSERT_EQ(SearchWithSums(sums, window), plain);
   ASSERT_EQ(window.bit_index, plain_bits);

@@ -1,9 +1,8 @@
-// A sealed installer checks the whole file from the first part of its image before it uses
-// anything else of it: a cut anywhere behind that part (inside the stub's code, its data,
-// its section headers, the package), a byte more, a changed byte of the stub or the
-// package, a damaged seal record, and sealed lengths that no file has end with the message
-// of a damaged installer, exit 255, nothing printed and nothing created; never a signal.
-// Only state 0 is unsealed: such a concatenation keeps the format's rules.
+// The seal swept on the Linux stub, a run for each of many cuts, flips, states and lengths:
+// every one ends with the message of a damaged installer, exit 255, nothing printed and
+// nothing created; never a signal. The named cases (a cut between records, a flip in the
+// package, in the marker or the checksum, the old state, the unsealed state, lengths past
+// 32 and 63 bits) are the whole-run table's, on every stub.
 #include "platform/common/seal.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +12,15 @@
 #include <filesystem>
 #include <random>
 
-#include "installer/messages.h"
 #include "installer_fixture.h"
 #include "installer_run.h"
+#include "script/opcodes.h"
 #include "seal_fixture.h"
 
 namespace vyn::testing {
+
+using namespace script;
+
 namespace {
 
 constexpr char kHostedStub[] =
@@ -31,17 +33,10 @@ std::string SealedInstaller(const std::vector<uint8_t>& package) {
   return stub + std::string(package.begin(), package.end());
 }
 
-uint64_t Field(const std::string& bytes, size_t offset, int width) {
-  uint64_t value = 0;
-  for (int i = 0; i < width; ++i)
-    value |= uint64_t{static_cast<uint8_t>(bytes.at(offset + i))} << (8 * i);
-  return value;
-}
-
 // Up to the end of the first file record.
 PackageWriter FirstFile() {
   PackageWriter p;
-  p.Op(6, "C:").Op(7, "\\APP\\").Op(8);
+  p.Op(OP_SET_DRIVE, "C:").Op(OP_SET_PATH, "\\APP\\").Op(OP_MAKE_DIR);
   p.File("A.TXT", DosTime(12, 0, 0), DosDate(1994, 6, 15), {RawBlock("first file\n")});
   return p;
 }
@@ -50,7 +45,7 @@ PackageWriter TwoFiles() {
   PackageWriter p = FirstFile();
   p.File("B.TXT", DosTime(12, 0, 0), DosDate(1994, 6, 15),
          {RawBlock(std::string(3000, 'b')), RawBlock("the end\n")});
-  p.Op(0);
+  p.Op(OP_END);
   return p;
 }
 
@@ -85,40 +80,12 @@ class SealTest : public InstallerTest {
   }
 };
 
+constexpr char kChecksumDiffers[] = "The installer is damaged: it does not match its checksum";
+constexpr char kSealDamaged[] = "The installer is damaged: its seal record is damaged";
+
 std::string IncompleteMessage(uint64_t present, uint64_t whole) {
-  return VYN_TEXT_INCOMPLETE + std::to_string(present) + VYN_TEXT_INCOMPLETE_OF +
-         std::to_string(whole) + VYN_TEXT_INCOMPLETE_END;
-}
-
-TEST_F(SealTest, ASoundSealedInstallerInstallsAndLists) {
-  RunResult run = RunBytes(installer);
-  EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(ReadFileBytes(WorkFile("APP/B.TXT")), std::string(3000, 'b') + "the end\n");
-  RunResult listing = RunBytes(installer, {"/V"});
-  EXPECT_EQ(listing.exit_code, 0) << listing.err;
-  EXPECT_NE(listing.out.find("B.TXT"), std::string::npos) << listing.out;
-}
-
-TEST_F(SealTest, ACutInstallerIsRefusedBeforeAnything) {
-  if (!VYN_STUB_IS_SMALL) GTEST_SKIP() << kHostedStub;
-  const size_t first_record_end = FirstFile().bytes.size();
-  const struct {
-    const char* where;
-    size_t length;
-  } cuts[] = {
-      {"right behind the checker", ElfFirstPartEnd(installer)},
-      {"inside the stub's code", stub_size / 3},
-      {"inside the stub's section headers", stub_size - 10},
-      {"at the end of the stub", stub_size},
-      {"between two records", stub_size + first_record_end},
-      {"inside a block", stub_size + first_record_end + 40},
-      {"one byte short", installer.size() - 1},
-  };
-  for (const auto& cut : cuts) {
-    SCOPED_TRACE(cut.where);
-    ExpectRefused(installer.substr(0, cut.length), IncompleteMessage(cut.length, installer.size()));
-  }
+  return "The installer is damaged or incomplete: " + std::to_string(present) + " of " +
+         std::to_string(whole) + " bytes are there";
 }
 
 // Every 211th cut of the stub behind its first part: at exec, Linux must find nothing to
@@ -133,82 +100,38 @@ TEST_F(SealTest, EveryCutBehindTheFirstPartIsNamed) {
   }
 }
 
-TEST_F(SealTest, AByteMoreIsRefused) {
-  ExpectRefused(installer + "x", IncompleteMessage(installer.size() + 1, installer.size()));
-}
-
-// A changed byte anywhere behind the first part, the stub's own bytes included (its code,
-// read-only data, writable data, section headers), and in the record's marker.
-TEST_F(SealTest, AFlippedByteOfTheStubOrThePackageIsRefused) {
+// A changed byte every 1009 bytes behind the first part: the stub's code, read-only data,
+// writable data and section headers.
+TEST_F(SealTest, AFlippedByteAnywhereInTheStubIsRefused) {
   if (!VYN_STUB_IS_SMALL) GTEST_SKIP() << kHostedStub;
-  std::vector<size_t> offsets = {record,    record + 15,    stub_size - 1,
-                                 stub_size, stub_size + 30, installer.size() - 1};
-  for (size_t at = ElfFirstPartEnd(installer); at < stub_size; at += 1009) offsets.push_back(at);
-  for (size_t offset : offsets) {
-    SCOPED_TRACE(offset);
+  for (size_t at = ElfFirstPartEnd(installer); at < stub_size; at += 1009) {
+    SCOPED_TRACE(at);
     std::string flipped = installer;
-    flipped[offset] = static_cast<char>(flipped[offset] ^ 0x10);
-    ExpectRefused(flipped, VYN_TEXT_CHECKSUM_DIFFERS);
+    flipped[at] = static_cast<char>(flipped[at] ^ 0x10);
+    ExpectRefused(flipped, kChecksumDiffers);
   }
 }
 
-// Only 0 is unsealed: every state one bit away from the sealed one, and the state 1 that
-// older installers were sealed with, is damage.
-TEST_F(SealTest, AnyStateButUnsealedAndSealedIsDamage) {
+// Only 0 is unsealed: every state one bit away from the sealed one is damage.
+TEST_F(SealTest, EveryStateOneBitFromTheSealedOneIsDamage) {
   for (int bit = 0; bit < 32; ++bit) {
     SCOPED_TRACE(bit);
     ExpectRefused(WithField(startup::kSealStateOffset, startup::kSealWholeFile ^ (1u << bit), 4),
-                  VYN_TEXT_SEAL_DAMAGED);
+                  kSealDamaged);
   }
-  ExpectRefused(WithField(startup::kSealStateOffset, startup::kSealPackageOnly, 4),
-                VYN_TEXT_SEAL_DAMAGED);
 }
 
-TEST_F(SealTest, StateZeroIsUnsealedAndUnchecked) {
-  std::string bytes = WithField(startup::kSealStateOffset, startup::kSealUnsealed, 4);
-  bytes[stub_size + package.bytes.size() - 1] ^= 0x01;  // END becomes word 256: illegal
-  RunResult run = RunBytes(bytes);
-  EXPECT_EQ(run.exit_code, 255);
-  EXPECT_EQ(run.err, text::kIllegalInstallationFile);
-}
-
-// Lengths compared and printed as 64-bit numbers, without wrapping.
+// Lengths compared and printed as 64-bit numbers, without wrapping: one byte either side
+// of the file's, none, and the file's length with any one of every seventh bit changed.
 TEST_F(SealTest, SealedLengthsNoFileHasAreNamedExactly) {
   const uint64_t size = installer.size();
-  for (uint64_t sealed : {~uint64_t{0}, (uint64_t{1} << 32) + size, size - 1, size + 1,
-                          uint64_t{1} << 63, uint64_t{0}}) {
+  std::vector<uint64_t> lengths = {size - 1, size + 1, uint64_t{0}};
+  for (int bit = 0; bit < 64; bit += 7) lengths.push_back(size ^ (uint64_t{1} << bit));
+  for (uint64_t sealed : lengths) {
     SCOPED_TRACE(sealed);
     ExpectRefused(WithField(startup::kSealLengthOffset, sealed, 8),
                   IncompleteMessage(size, sealed));
   }
-  for (int bit = 0; bit < 64; bit += 7) {
-    SCOPED_TRACE(bit);
-    const uint64_t sealed = size ^ (uint64_t{1} << bit);
-    ExpectRefused(WithField(startup::kSealLengthOffset, sealed, 8),
-                  IncompleteMessage(size, sealed));
-  }
-}
-
-TEST_F(SealTest, AChangedChecksumIsRefused) {
-  const uint64_t crc = Field(installer, record + startup::kSealChecksumOffset, 4);
-  ExpectRefused(WithField(startup::kSealChecksumOffset, crc ^ 0x80000000u, 4),
-                VYN_TEXT_CHECKSUM_DIFFERS);
-}
-
-TEST_F(SealTest, ListingChecksTheSealToo) {
-  RunResult run = RunBytes(installer.substr(0, installer.size() - 1), {"/V"});
-  EXPECT_EQ(run.exit_code, 255);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, IncompleteMessage(installer.size() - 1, installer.size()));
-}
-
-TEST_F(SealTest, AnUnsealedCutPackageKeepsTheFormatsRules) {
-  // The end of the file reads as the end of the script: what precedes the cut installs.
-  PackageWriter cut = TwoFiles();
-  cut.bytes.resize(FirstFile().bytes.size());
-  RunResult run = Run(cut);
-  EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(ReadFileBytes(WorkFile("APP/A.TXT")), "first file\n");
 }
 
 TEST(SealChecksum, IsTheStandardCrc32) {

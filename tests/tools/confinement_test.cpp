@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "confined_output.h"
+#include "inspect/confined_output.h"
 #include "installer_fixture.h"
 #include "package_writer.h"
 #include "script/opcodes.h"

@@ -1,7 +1,7 @@
 // A mapped package that shrinks under vynpack: touching a page past its new end ends the
 // process with the shrink named and exit 2, and the output file being written at that
 // moment is removed; a file written whole before it stays.
-#include "mapping_guard.h"
+#include "inspect/mapping_guard.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "inspect/package_bytes.h"
+#include "inspect/streamed_file.h"
 #include "installer_run.h"
-#include "package_bytes.h"
-#include "streamed_file.h"
 
 namespace vyn::testing {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "package_walker.h"
+#include "inspect/package_walker.h"
 #include "package_writer.h"
 #include "platform/common/seal.h"
 #include "script/opcodes.h"

@@ -5,12 +5,14 @@
 // extracted and the records after it are. Each case runs with VYN_THREADS at 1 and at
 // several counts, on a package read whole and on one large enough to be mapped.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <random>
 
 #include "codec/block_format.h"
 #include "codec/encode/block_encoder.h"
-#include "package_bytes.h"
+#include "inspect/block_expander.h"
+#include "inspect/package_bytes.h"
 #include "package_writer.h"
 #include "script/opcodes.h"
 #include "vynpack_run.h"
@@ -80,10 +82,45 @@ const Record& Filler() {
   return record;
 }
 
+// test and extract count their workers as the stub does: held to one processor, the
+// process expands on one by default however many the machine has, and VYN_THREADS is read
+// by the stub's rule (digits only, 0 the default) with the tools' cap of 256.
+TEST(ExpandJobsTest, CountsTheProcessorsOfTheProcessAndReadsVynThreadsAsTheStubDoes) {
+  cpu_set_t saved;
+  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &saved)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  struct Case {
+    const char* setting;
+    unsigned jobs;
+  };
+  const Case cases[] = {{nullptr, 1}, {"0", 1},     {" 4", 1},    {"+4", 1},
+                        {"4", 4},     {"256", 256}, {"1000", 256}};
+  for (const Case& c : cases) {
+    if (c.setting) {
+      setenv("VYN_THREADS", c.setting, 1);
+    } else {
+      unsetenv("VYN_THREADS");
+    }
+    EXPECT_EQ(pack::ExpandJobs(), c.jobs) << (c.setting ? c.setting : "(unset)");
+  }
+  unsetenv("VYN_THREADS");
+  sched_setaffinity(0, sizeof saved, &saved);
+}
+
 struct Setting {
   int threads;
   bool mapped;
 };
+
+void PrintTo(const Setting& s, std::ostream* os) {
+  *os << s.threads << (s.threads == 1 ? " thread, " : " threads, ")
+      << (s.mapped ? "mapped" : "read");
+}
 
 class ParallelReadTest : public ::testing::TestWithParam<Setting> {
  protected:

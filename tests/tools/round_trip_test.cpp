@@ -4,8 +4,8 @@
 // stubs carry the package behind their image.
 #include <gtest/gtest.h>
 
+#include "inspect/package_walker.h"
 #include "installer_fixture.h"
-#include "package_walker.h"
 #include "vynpack_run.h"
 
 namespace vyn::testing {
@@ -90,6 +90,10 @@ struct MethodCase {
   const char* option;
   int method_code;  // of every compressed block; 0 when all are raw
 };
+
+void PrintTo(const MethodCase& c, std::ostream* os) {
+  *os << "--method " << c.option;
+}
 
 class MethodTest : public RoundTripTest, public ::testing::WithParamInterface<MethodCase> {};
 
@@ -193,6 +197,15 @@ struct StampCase {
   long expected;
 };
 
+std::string StampCaseName(const StampCase& c) {
+  return "modified_" + std::to_string(c.modified) +
+         (c.epoch.empty() ? "_no_epoch" : "_epoch_" + c.epoch);
+}
+
+void PrintTo(const StampCase& c, std::ostream* os) {
+  *os << StampCaseName(c) << " gives " << c.expected;
+}
+
 class DefaultStampTest : public RoundTripTest, public ::testing::WithParamInterface<StampCase> {};
 
 TEST_P(DefaultStampTest, FollowsTheSource) {
@@ -213,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
                   UtcSeconds(1999, 1, 1, 0, 0, 0)},
         StampCase{UtcSeconds(1990, 1, 1, 0, 0, 0), std::to_string(UtcSeconds(1999, 1, 1, 0, 0, 0)),
                   UtcSeconds(1990, 1, 1, 0, 0, 0)},
-        StampCase{UtcSeconds(1975, 5, 5, 5, 5, 5), "", UtcSeconds(1980, 1, 1, 0, 0, 0)}));
+        StampCase{UtcSeconds(1975, 5, 5, 5, 5, 5), "", UtcSeconds(1980, 1, 1, 0, 0, 0)}),
+    [](const auto& param_info) { return StampCaseName(param_info.param); });
 
 // A synthetic MZ stub: the package goes right behind the image its header claims, whether
 // the file is longer (the rest is left out) or shorter (padded with zeros).
@@ -223,6 +237,14 @@ struct MzCase {
   uint16_t pages;
   size_t image;
 };
+
+std::string MzCaseName(const MzCase& c) {
+  return "file_" + std::to_string(c.file_size) + "_image_" + std::to_string(c.image);
+}
+
+void PrintTo(const MzCase& c, std::ostream* os) {
+  *os << MzCaseName(c);
+}
 
 class MzStubTest : public RoundTripTest, public ::testing::WithParamInterface<MzCase> {};
 
@@ -258,7 +280,10 @@ TEST_P(MzStubTest, PackageFollowsTheImage) {
 INSTANTIATE_TEST_SUITE_P(Headers, MzStubTest,
                          ::testing::Values(MzCase{1500, 100, 3, 1124},  // longer than its image
                                            MzCase{1024, 0, 2, 1024},    // last page full
-                                           MzCase{600, 0, 4, 2048}));   // shorter: padded
+                                           MzCase{600, 0, 4, 2048}),
+                         [](const auto& param_info) {
+                           return MzCaseName(param_info.param);
+                         });  // shorter: padded
 
 TEST_F(RoundTripTest, MzHeaderShorterThanItselfIsRefused) {
   WriteFileBytes(dir / "stub.exe", std::string("MZ\x00\x00\x00\x00", 6) + std::string(100, '\0'));

@@ -3,7 +3,7 @@
 // text, and 8-bit scripts decoded from the code page named by --encoding or CODEPAGE.
 #include <gtest/gtest.h>
 
-#include "script.h"
+#include "build/script.h"
 
 namespace vyn::pack {
 namespace {

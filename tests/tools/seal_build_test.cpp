@@ -8,11 +8,11 @@
 
 #include <filesystem>
 
-#include "package_builder.h"
+#include "build/package_builder.h"
 #include "pe_image.h"
 #include "platform/common/seal.h"
 #include "seal_fixture.h"
-#include "seal_record.h"
+#include "shared/seal_record.h"
 #include "stub_fixtures.h"
 #include "vynpack_run.h"
 

@@ -8,9 +8,13 @@
 
 #include "dosbox_run.h"
 #include "installer_run.h"
+#include "script/opcodes.h"
 #include "whole_run_cases.h"
 
 namespace vyn::testing {
+
+using namespace script;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,7 +62,7 @@ TEST_F(DosResourcesTest, AProgramRunByADosCommandFindsMostOfConventionalMemory) 
   const std::string probe = DosProgramPath("PROBE.EXE");
   if (probe.empty()) GTEST_SKIP() << "PROBE.EXE was not built";
   PackageWriter p;
-  p.Op(3, "DOS C:\\PROBE.EXE").Op(0);
+  p.Op(OP_PERFORM, "DOS C:\\PROBE.EXE").Op(OP_END);
   DosRunOptions options;
   options.files = {{"PROBE.EXE", ReadFileBytes(probe)}};
   const DosRunResult run = Run(p, options);

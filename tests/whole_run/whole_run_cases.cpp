@@ -6,12 +6,14 @@
 #include <string>
 
 #include "codec/encode/block_encoder.h"
-#include "installer/messages.h"
 #include "installer_fixture.h"
-#include "platform/common/seal_texts.h"
+#include "script/opcodes.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
+
+using namespace script;
+
 namespace {
 
 const long kStamp = StampSeconds();
@@ -30,32 +32,32 @@ std::string LongText() {
 PackageWriter OneFile() {
   PackageWriter p = Destination();
   p.File("A.TXT", kTime, kDate, {RawBlock("first file\r\n")});
-  p.Op(0);
+  p.Op(OP_END);
   return p;
 }
 
 PackageWriter QuestionsAndSections() {
   PackageWriter p = Destination();
-  p.Op(4);
-  p.Op(9, "NODOCS");
+  p.Op(OP_ASK_CONTINUE);
+  p.Op(OP_ASK_SKIP, "NODOCS");
   p.File("DOCS.TXT", kTime, kDate, {RawBlock("docs\r\n")});
-  p.Op(10, "NODOCS");
+  p.Op(OP_LABEL, "NODOCS");
   p.File("MAIN.TXT", kTime, kDate, {RawBlock("main\r\n")});
-  p.Op(0);
+  p.Op(OP_END);
   return p;
 }
 
 PackageWriter CommandLines() {
   PackageWriter p = Destination();
-  p.Op(3, "ECHO Installing into %ID%");
-  p.Op(3, "CREATE %ID_%SETUP.CFG");
-  p.Op(3, "WRITE path=%ID_%");
-  p.Op(3, "WRITE second line");
-  p.Op(3, "CLOSE");
-  p.Op(3, "INPUT NAME,nobody");
-  p.Op(3, "ECHO [%NAME%]");
-  p.Op(3, "NOT A VERB");
-  p.Op(0);
+  p.Op(OP_PERFORM, "ECHO Installing into %ID%");
+  p.Op(OP_PERFORM, "CREATE %ID_%SETUP.CFG");
+  p.Op(OP_PERFORM, "WRITE path=%ID_%");
+  p.Op(OP_PERFORM, "WRITE second line");
+  p.Op(OP_PERFORM, "CLOSE");
+  p.Op(OP_PERFORM, "INPUT NAME,nobody");
+  p.Op(OP_PERFORM, "ECHO [%NAME%]");
+  p.Op(OP_PERFORM, "NOT A VERB");
+  p.Op(OP_END);
   return p;
 }
 
@@ -69,13 +71,13 @@ long StampSeconds() {
 
 PackageWriter Destination() {
   PackageWriter p;
-  p.Op(6, "C:").Op(7, "\\APP\\").Op(8);
+  p.Op(OP_SET_DRIVE, "C:").Op(OP_SET_PATH, "\\APP\\").Op(OP_MAKE_DIR);
   return p;
 }
 
 PackageWriter Lines(const std::vector<std::string>& lines) {
   PackageWriter p;
-  for (const std::string& line : lines) p.Op(3, line);
+  for (const std::string& line : lines) p.Op(OP_PERFORM, line);
   return p;
 }
 
@@ -97,8 +99,8 @@ std::vector<WholeRunCase> CoreCases() {
                    [] {
                      PackageWriter p;
                      p.File("A\nB.TXT", kTime, kDate, {RawBlock("ab")});
-                     p.Op(3, "ECHO \x1B[31mRED\x07");
-                     p.Op(0);
+                     p.Op(OP_PERFORM, "ECHO \x1B[31mRED\x07");
+                     p.Op(OP_END);
                      return p;
                    },
                .args = {"/V"},
@@ -136,8 +138,8 @@ std::vector<WholeRunCase> CoreCases() {
                .package =
                    [] {
                      PackageWriter p = Destination();
-                     p.Op(9, "NOWHERE").File("A.TXT", kTime, kDate, {RawBlock("a")});
-                     p.Op(10, "ELSEWHERE").Op(0);
+                     p.Op(OP_ASK_SKIP, "NOWHERE").File("A.TXT", kTime, kDate, {RawBlock("a")});
+                     p.Op(OP_LABEL, "ELSEWHERE").Op(OP_END);
                      return p;
                    },
                .input = "n",
@@ -169,7 +171,7 @@ std::vector<WholeRunCase> CoreCases() {
                    [] {
                      PackageWriter p;
                      p.File("CON", kTime, kDate, {RawBlock("Welcome!\r\nPress a key.")});
-                     p.Op(0);
+                     p.Op(OP_END);
                      return p;
                    },
                .out = "Welcome!\r\nPress a key.\n\n",
@@ -186,7 +188,7 @@ std::vector<WholeRunCase> CoreCases() {
                        p.File("M" + std::to_string(method) + ".TXT", kTime, kDate,
                               {Encoded(text, method), Encoded(text.substr(0, 1000), method)});
                      }
-                     p.Op(0);
+                     p.Op(OP_END);
                      return p;
                    },
                .out = "\nCreating C:\\APP\\M0.TXT...\n\nCreating C:\\APP\\M1.TXT...\n"
@@ -236,9 +238,9 @@ std::vector<WholeRunCase> CoreCases() {
                .package =
                    [] {
                      PackageWriter p = Destination();
-                     p.Op(2, "Drive? ").Op(1, "Directory? ").Op(8);
+                     p.Op(OP_ASK_DRIVE, "Drive? ").Op(OP_ASK_PATH, "Directory? ").Op(OP_MAKE_DIR);
                      p.File("A.TXT", kTime, kDate, {RawBlock("a")});
-                     p.Op(3, "ECHO %ID% %ID_%").Op(0);
+                     p.Op(OP_PERFORM, "ECHO %ID% %ID_%").Op(OP_END);
                      return p;
                    },
                .input = "c:\n\\GAMES\\SQ\n",
@@ -250,9 +252,9 @@ std::vector<WholeRunCase> CoreCases() {
                .package =
                    [] {
                      PackageWriter p = Destination();
-                     p.Op(1, "Directory? ").Op(8);
+                     p.Op(OP_ASK_PATH, "Directory? ").Op(OP_MAKE_DIR);
                      p.File("A.TXT", kTime, kDate, {RawBlock("a")});
-                     p.Op(0);
+                     p.Op(OP_END);
                      return p;
                    },
                .args = {"/d"},
@@ -272,9 +274,9 @@ std::vector<WholeRunCase> CoreCases() {
                .package =
                    [] {
                      PackageWriter p = Destination();
-                     p.Op(3, "DOS ECHO dest %IDDIR%>%ID_%OUT.TXT");
-                     p.Op(3, "DOS TYPE %ID_%OUT.TXT");
-                     p.Op(0);
+                     p.Op(OP_PERFORM, "DOS ECHO dest %IDDIR%>%ID_%OUT.TXT");
+                     p.Op(OP_PERFORM, "DOS TYPE %ID_%OUT.TXT");
+                     p.Op(OP_END);
                      return p;
                    },
                .out = "dest \\APP\r\n\n",
@@ -283,7 +285,7 @@ std::vector<WholeRunCase> CoreCases() {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(6, "C:").Op(7, "\\MISSING\\");
+                     p.Op(OP_SET_DRIVE, "C:").Op(OP_SET_PATH, "\\MISSING\\");
                      p.File("A.TXT", kTime, kDate, {RawBlock("a")});
                      return p;
                    },
@@ -294,15 +296,10 @@ std::vector<WholeRunCase> CoreCases() {
                .files = {{"MISSING", "a file where the folder would be made"}}});
   c.push_back({.name = "ASealedInstallerCutByOneByteIsRefused",
                .package = OneFile,
-               .err = VYN_TEXT_INCOMPLETE,
+               .err = kIncomplete,
                .exit_code = 255,
                .sealed = true,
                .cut = 1});
-  c.push_back({.name = "ASoundSealedInstallerInstalls",
-               .package = OneFile,
-               .out = kFirstFileRun,
-               .files = {{"APP/A.TXT", "first file\r\n", kStamp}},
-               .sealed = true});
   c.push_back(
       {.name = "YesSwitchAnswersEveryQuestionWithoutInput",
        .package = QuestionsAndSections,

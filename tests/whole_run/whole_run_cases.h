@@ -39,6 +39,10 @@ struct ExpectedFile {
 
 using Variables = std::vector<std::pair<std::string, std::string>>;
 
+// The start of the message of a sealed installer whose length is not the sealed one; the
+// message goes on "N of M bytes are there".
+inline constexpr char kIncomplete[] = "The installer is damaged or incomplete: ";
+
 enum class OnWindows {
   kSame,          // the results DOS gives for an unchanged case: line ends CR LF
   kLikeDos,       // the results the case gives for DOS (dos_out, dos_err, dos_files)
@@ -76,8 +80,8 @@ struct WholeRunCase {
   long flip = -1;
   // Last, any change to the whole installer (a byte of the stub's image flipped, a cut
   // inside the image, a field of the seal record rewritten), given where its parts are.
-  // An `err` of VYN_TEXT_INCOMPLETE alone stands for the whole message with the run's own
-  // counts: the installer's length, then the length in its seal record.
+  // An `err` of kIncomplete alone stands for the whole message with the run's own counts:
+  // the installer's length, then the length in its seal record.
   std::function<void(std::string& installer, const InstallerParts& parts)> damage = {};
   // The damage falls on the loaded image of the stub, which a hosted Linux stub (the
   // sanitizer build's) cannot check: the dynamic loader reads it first.

@@ -4,10 +4,13 @@
 // under the name the installer was started as.
 #include <string>
 
-#include "installer/messages.h"
+#include "script/opcodes.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
+
+using namespace script;
+
 namespace {
 
 // The default `drive`\APP\, then the questions `asks` names ('D' drive, 'P' path), each
@@ -15,11 +18,11 @@ namespace {
 std::function<PackageWriter()> AskingPackage(std::string asks, std::string drive = "E:") {
   return [asks, drive] {
     PackageWriter p;
-    p.Op(6, drive).Op(7, "\\APP\\");
+    p.Op(OP_SET_DRIVE, drive).Op(OP_SET_PATH, "\\APP\\");
     for (char ask : asks) {
-      p.Op(ask == 'D' ? 2 : 1, ask == 'D' ? "Drive? " : "Path? ").Op(3, kShowDestination);
+      p.Op(ask == 'D' ? 2 : 1, ask == 'D' ? "Drive? " : "Path? ").Op(OP_PERFORM, kShowDestination);
     }
-    p.Op(8).File("A.TXT", kTime, kDate, {RawBlock("a")});
+    p.Op(OP_MAKE_DIR).File("A.TXT", kTime, kDate, {RawBlock("a")});
     return p;
   };
 }
@@ -81,7 +84,8 @@ void AddRefusedCases(std::vector<WholeRunCase>& c) {
       {"DestinationSwitchWithAnEmptyNameIsRefused", "/D=C:\\A\\\\B",
        "The destination /D=C:\\A\\\\B cannot be used: "
        "A DOS path cannot hold an empty name between two backslashes"},
-      {"DestinationSwitchWithNoPathIsRefused", "/D=", text::kDestinationSwitchEmpty},
+      {"DestinationSwitchWithNoPathIsRefused",
+       "/D=", "The switch /D= needs a destination, e.g. /D=C:\\GAMES"},
   };
   for (const auto& r : refused) {
     c.push_back({.name = r.name,
@@ -102,9 +106,20 @@ void AddRefusedCases(std::vector<WholeRunCase>& c) {
 }  // namespace
 
 std::string UsageAs(const std::string& name) {
-  std::string usage = text::kUsage;
-  usage.replace(usage.find("%s"), 2, name);
-  return usage;
+  return "Installs the package this program carries.\n"
+         "\n" +
+         name +
+         " [/D | /D=PATH] [/V] [/Y]\n"
+         "\n"
+         "  /D       take the package's drive and directory without asking for them\n"
+         "  /D=PATH  install into PATH without asking: its drive answers the first drive\n"
+         "           question, its directory the first directory question\n"
+         "  /V       list the package and install nothing\n"
+         "  /Y       answer yes to every yes/no question\n"
+         "\n"
+         "Exit codes:\n"
+         "  0    the installation (or the listing) ran to its end\n"
+         "  255  an error ended it, or Continue [Y/N] was answered no\n";
 }
 
 std::vector<WholeRunCase> DestinationSwitchCases() {

@@ -7,9 +7,13 @@
 #include "dos_text.h"
 #include "dosbox_run.h"
 #include "installer_run.h"
+#include "script/opcodes.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
+
+using namespace script;
+
 namespace {
 
 // DOSBox's command interpreter, which the DOS stub runs, is not the built-in one of Linux.
@@ -89,9 +93,9 @@ void AddMachineStateCases(std::vector<WholeRunCase>& c) {
        .package =
            [] {
              PackageWriter p = Destination();
-             p.Op(3, "DOS C:\\DIRTY.EXE");
+             p.Op(OP_PERFORM, "DOS C:\\DIRTY.EXE");
              p.File("A.TXT", kTime, kDate, {RawBlock("installed")});
-             p.Op(3, "ECHO done");
+             p.Op(OP_PERFORM, "ECHO done");
              return p;
            },
        .before = {{"DIRTY.EXE", dirty}},
@@ -146,7 +150,7 @@ void AddStartingPlaceCases(std::vector<WholeRunCase>& c) {
                .empty_folders = {"SUB"},
                .dos_end_directories = {"C:\\", "D:\\"}});
   c.push_back({.name = "TheStartingDirectoryComesBackAfterARefusal",
-               .package = into_sub(PackageWriter().Op(4)),
+               .package = into_sub(PackageWriter().Op(OP_ASK_CONTINUE)),
                .input = "n",
                .out = "Continue [Y/N] n\nThis installation was terminated\n",
                .exit_code = 255,
@@ -160,7 +164,7 @@ void AddFileCommandCases(std::vector<WholeRunCase>& c) {
        .package =
            [] {
              PackageWriter p = Destination();
-             p.Op(3, "DOS COPY %ISDSK%%ISDIR_%*.TXT %ID_%");
+             p.Op(OP_PERFORM, "DOS COPY %ISDSK%%ISDIR_%*.TXT %ID_%");
              return p;
            },
        .start = "DISK1",
@@ -279,7 +283,9 @@ void AddFileCommandCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p = Destination();
-                     p.Op(3, "INPUT answer").Op(3, "INPUT my dir,x").Op(3, "DOS SET");
+                     p.Op(OP_PERFORM, "INPUT answer")
+                         .Op(OP_PERFORM, "INPUT my dir,x")
+                         .Op(OP_PERFORM, "DOS SET");
                      return p;
                    },
                .input = "yes\n\n",

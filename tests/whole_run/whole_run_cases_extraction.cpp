@@ -4,9 +4,13 @@
 #include <string>
 
 #include "installer_fixture.h"
+#include "script/opcodes.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
+
+using namespace script;
+
 namespace {
 
 const char kCorrupt[] = "data being compressed is corrupt, or was not compressed with Vyn.";
@@ -25,7 +29,7 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p = Destination();
-                     p.Op(5).Raw(
+                     p.Op(OP_FILE).Raw(
                          std::string("A.TXT\0\xC0\x63\xCF\x1C\x02\x00\x02\x00\x69\x68hi\0\0", 19));
                      return p;
                    },
@@ -64,28 +68,35 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                    [] {
                      PackageWriter p;
                      p.File("EMPTY.TXT", DosTime(1, 2, 4), DosDate(2001, 2, 3), {});
+                     p.File("ONE.TXT", DosTime(1, 2, 4), DosDate(2001, 2, 3), {RawBlock("ab")});
+                     p.File("TWO.TXT", DosTime(1, 2, 4), DosDate(2001, 2, 3),
+                            {RawBlock("ab"), RawBlock("cd")});
                      p.File("THREE.TXT", DosTime(1, 2, 4), DosDate(2001, 2, 3),
                             {RawBlock("ab"), RawBlock("cd"), RawBlock("ef")});
                      return p;
                    },
-               .out = "\nCreating EMPTY.TXT.\n\nCreating THREE.TXT....\n\n",
+               .out = "\nCreating EMPTY.TXT.\n\nCreating ONE.TXT..\n\nCreating TWO.TXT...\n"
+                      "\nCreating THREE.TXT....\n\n",
                .files = {{"EMPTY.TXT", "", UtcSeconds(2001, 2, 3, 1, 2, 4)},
+                         {"ONE.TXT", "ab", UtcSeconds(2001, 2, 3, 1, 2, 4)},
+                         {"TWO.TXT", "abcd", UtcSeconds(2001, 2, 3, 1, 2, 4)},
                          {"THREE.TXT", "abcdef", UtcSeconds(2001, 2, 3, 1, 2, 4)}}});
   c.push_back({.name = "ConsoleRecordsInAnyCaseShowTheirBytesUnchanged",
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(6, "C:").Op(7, "\\APP\\");
+                     p.Op(OP_SET_DRIVE, "C:").Op(OP_SET_PATH, "\\APP\\");
                      p.File("con", kTime, kDate,
                             {RawBlock("Hello\r\n"), RawBlock(std::string("\x80\xFF\0", 3))});
                      p.File("Con", kTime, kDate, {RawBlock("!")});
+                     p.File("CON", kTime, kDate, {RawBlock("?")});
                      return p;
                    },
-               .out = std::string("Hello\r\n\x80\xFF\0\n!\n\n", 14),
+               .out = std::string("Hello\r\n\x80\xFF\0\n!\n?\n\n", 16),
                .on_dos = OnDos::kDiffers,
                .dos_reason = "CON is DOS's console device: its bytes reach the screen, not the "
                              "redirected standard output that the run captures",
-               .dos_out = "\r\n\r\n\r\n"});
+               .dos_out = "\r\n\r\n\r\n\r\n"});
   c.push_back({.name = "ANameThatOnlyStartsWithConIsAFile",
                .package =
                    [] {
@@ -142,8 +153,8 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(5).FileRecordBody("F.TXT", DosTime(10, 0, 0), DosDate(1999, 1, 1),
-                                            {RawBlock("ab")});
+                     p.Op(OP_FILE).FileRecordBody("F.TXT", DosTime(10, 0, 0), DosDate(1999, 1, 1),
+                                                  {RawBlock("ab")});
                      return p;
                    },
                .out = "\nCreating F.TXT..\n\n",
@@ -151,6 +162,19 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
 }
 
 void AddFaultCases(std::vector<WholeRunCase>& c) {
+  c.push_back({.name = "AChecksumOffInItsLowBitKeepsTheBlocksBeforeIt",
+               .package =
+                   [] {
+                     Block bad = RawBlock("second");
+                     bad.checksum ^= 1;
+                     PackageWriter p;
+                     p.File("F.TXT", kTime, kDate, {RawBlock("first"), bad});
+                     return p;
+                   },
+               .out = "\nCreating F.TXT..",
+               .err = "CRC error",
+               .exit_code = 255,
+               .files = {{"F.TXT", "first"}}});
   c.push_back({.name = "AMethodCodeOfThreeIsUnknown",
                .package = OkThen({0x03, 0x12, 0x34}),
                .out = "\nCreating F.TXT..",
@@ -167,7 +191,7 @@ void AddFaultCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(5).FileRecordBody("G.TXT", kTime, kDate, {RawBlock("abcdef")});
+                     p.Op(OP_FILE).FileRecordBody("G.TXT", kTime, kDate, {RawBlock("abcdef")});
                      p.bytes.resize(p.bytes.size() - 3);
                      return p;
                    },
@@ -222,7 +246,7 @@ void AddLimitCases(std::vector<WholeRunCase>& c) {
                .package =
                    [folder, name] {
                      PackageWriter p;
-                     p.Op(7, folder + "\\").File(name, kTime, kDate, {RawBlock("x")});
+                     p.Op(OP_SET_PATH, folder + "\\").File(name, kTime, kDate, {RawBlock("x")});
                      return p;
                    },
                .err = "Target path too long: " + name,

@@ -5,14 +5,18 @@
 // end of the package, and a variable is set or the run ends saying why.
 #include <string>
 
-#include "installer/messages.h"
 #include "installer_fixture.h"
+#include "script/opcodes.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
+
+using namespace script;
+
 namespace {
 
-const std::string kReadFailed = text::kPackageReadFailed;
+const std::string kReadFailed =
+    "Error while reading the installer. The disk might be damaged or removed.";
 const std::string kBlockA(32768, 'a');
 
 // Three raw blocks of 32 KB (a, b, c) into C:\APP\BIG.BIN; block 2, header and bytes,
@@ -22,7 +26,7 @@ PackageWriter ThreeBlocks() {
   PackageWriter p = Destination();
   p.File("BIG.BIN", kTime, kDate,
          {RawBlock(kBlockA), RawBlock(std::string(32768, 'b')), RawBlock(std::string(32768, 'c'))});
-  p.Op(0);
+  p.Op(OP_END);
   return p;
 }
 
@@ -30,7 +34,7 @@ PackageWriter ThreeBlocks() {
 PackageWriter ReplacesOld() {
   PackageWriter p = Destination();
   p.File("OLD.TXT", kTime, kDate, {RawBlock("new bytes\r\n")});
-  p.Op(0);
+  p.Op(OP_END);
   return p;
 }
 
@@ -42,7 +46,7 @@ void AddMemoryCases(std::vector<WholeRunCase>& c) {
                .env = {{"VYN_THREADS", "4"}},
                .before = {{"APP/OLD.TXT", "old bytes\r\n"}},
                .out = "\nCreating C:\\APP\\OLD.TXT",
-               .err = text::kOutOfMemory,
+               .err = "Out of memory for working buffers",
                .exit_code = 255,
                .files = {{"APP/OLD.TXT", "old bytes\r\n"}},
                .dos_free_memory = 133000,
@@ -108,10 +112,10 @@ void AddEnvironmentCases(std::vector<WholeRunCase>& c) {
                    [] {
                      PackageWriter p = Destination();
                      p.File("A.TXT", kTime, kDate, {RawBlock("a")});
-                     p.Op(3, "ECHO into %ID_%");
-                     p.Op(3, "INPUT NAME,nobody");
-                     p.Op(3, "ECHO [%NAME%] [%V300%]");
-                     p.Op(0);
+                     p.Op(OP_PERFORM, "ECHO into %ID_%");
+                     p.Op(OP_PERFORM, "INPUT NAME,nobody");
+                     p.Op(OP_PERFORM, "ECHO [%NAME%] [%V300%]");
+                     p.Op(OP_END);
                      return p;
                    },
                .out = "\nCreating C:\\APP\\A.TXT..\ninto C:\\APP\\\n[nobody] [" +
@@ -139,10 +143,10 @@ void AddEnvironmentCases(std::vector<WholeRunCase>& c) {
                .package =
                    [directory] {
                      PackageWriter p;
-                     p.Op(3, "ECHO start");
-                     p.Op(6, "C:").Op(7, directory);
-                     p.Op(3, "ECHO set");
-                     p.Op(0);
+                     p.Op(OP_PERFORM, "ECHO start");
+                     p.Op(OP_SET_DRIVE, "C:").Op(OP_SET_PATH, directory);
+                     p.Op(OP_PERFORM, "ECHO set");
+                     p.Op(OP_END);
                      return p;
                    },
                .out = "start\nset\n\n",

@@ -3,9 +3,13 @@
 // standard descriptors closed at the start.
 #include <string>
 
+#include "script/opcodes.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
+
+using namespace script;
+
 namespace {
 
 const char kTerminal[] =
@@ -15,10 +19,11 @@ const char kClosed[] =
     "RUNNER.EXE starts the DOS stub with all three standard handles redirected to files; "
     "it cannot start it with one of them closed";
 
-// CON shows the four bytes 80 81 B0 FF.
+// CON shows the bytes 80 81 B0 FF 9B: code pages 437 and 850 differ at 9B alone (a cent
+// sign against a small o with stroke).
 PackageWriter UpperHalfOnTheConsole() {
   PackageWriter p;
-  p.File("CON", kTime, kDate, {RawBlock("\x80\x81\xB0\xFF")});
+  p.File("CON", kTime, kDate, {RawBlock("\x80\x81\xB0\xFF\x9B")});
   return p;
 }
 
@@ -28,9 +33,9 @@ PackageWriter QuestionThenFiles() {
   const std::string large(30000, 'y');
   PackageWriter p = Destination();
   p.File("A.TXT", kTime, kDate, {RawBlock("alpha\n")});
-  p.Op(4);
+  p.Op(OP_ASK_CONTINUE);
   p.File("B.TXT", kTime, kDate, {RawBlock(large), RawBlock(large), RawBlock(large)});
-  p.Op(0);
+  p.Op(OP_END);
   return p;
 }
 
@@ -39,8 +44,10 @@ void AddTerminalCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(4).Op(9, "L").File("A.TXT", kTime, kDate, {RawBlock("a")});
-                     p.Op(10, "L").Op(4);
+                     p.Op(OP_ASK_CONTINUE)
+                         .Op(OP_ASK_SKIP, "L")
+                         .File("A.TXT", kTime, kDate, {RawBlock("a")});
+                     p.Op(OP_LABEL, "L").Op(OP_ASK_CONTINUE);
                      return p;
                    },
                // The terminal shows each line end as CR LF; Enter arrives as CR.
@@ -55,7 +62,7 @@ void AddTerminalCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(4);
+                     p.Op(OP_ASK_CONTINUE);
                      return p;
                    },
                .out = "Continue [Y/N] ",
@@ -67,26 +74,21 @@ void AddTerminalCases(std::vector<WholeRunCase>& c) {
   c.push_back({.name = "AUtf8TerminalShowsTheUpperHalfAsCodePage437",
                .package = UpperHalfOnTheConsole,
                .env = {{"LANG", "C.UTF-8"}},
-               .out = "\xC3\x87\xC3\xBC\xE2\x96\x91\xC2\xA0\r\n\r\n",
+               .out = "\xC3\x87\xC3\xBC\xE2\x96\x91\xC2\xA0\xC2\xA2\r\n\r\n",
                .on_dos = OnDos::kNotOnDos,
                .dos_reason = kTerminal,
                .on_terminal = true});
   c.push_back({.name = "AUtf8TerminalShowsCodePage850WhenAsked",
-               .package =
-                   [] {
-                     PackageWriter p;
-                     p.File("CON", kTime, kDate, {RawBlock("\x9B")});
-                     return p;
-                   },
+               .package = UpperHalfOnTheConsole,
                .env = {{"LANG", "en_US.UTF-8"}, {"VYN_CODEPAGE", "850"}},
-               .out = "\xC3\xB8\r\n\r\n",
+               .out = "\xC3\x87\xC3\xBC\xE2\x96\x91\xC2\xA0\xC3\xB8\r\n\r\n",
                .on_dos = OnDos::kNotOnDos,
                .dos_reason = kTerminal,
                .on_terminal = true});
   c.push_back({.name = "ATerminalWithoutAUtf8LocaleGetsTheBytes",
                .package = UpperHalfOnTheConsole,
                .env = {{"LC_ALL", "C"}},
-               .out = "\x80\x81\xB0\xFF\r\n\r\n",
+               .out = "\x80\x81\xB0\xFF\x9B\r\n\r\n",
                .on_dos = OnDos::kNotOnDos,
                .dos_reason = kTerminal,
                .on_terminal = true});
@@ -109,7 +111,7 @@ void AddClosedCases(std::vector<WholeRunCase>& c) {
              PackageWriter p = Destination();
              p.File("A.TXT", kTime, kDate, {RawBlock("alpha\n")});
              p.File("B.TXT", kTime, kDate, {RawBlock("beta\n")});
-             p.Op(0);
+             p.Op(OP_END);
              return p;
            },
        .files = {{"APP/A.TXT", "alpha\n", StampSeconds()}, {"APP/B.TXT", "beta\n", StampSeconds()}},

@@ -4,9 +4,13 @@
 // and the line ends that answers from a file or a pipe may have.
 #include <string>
 
+#include "script/opcodes.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
+
+using namespace script;
+
 namespace {
 
 const char kKeystrokeEcho[] =
@@ -16,13 +20,18 @@ const char kKeystrokeEcho[] =
 // The destination C:\APP\, then `ask` with its prompt and the variables it leaves.
 PackageWriter AskedOnce(uint16_t ask, const char* prompt) {
   PackageWriter p;
-  p.Op(6, "C:").Op(7, "\\APP\\").Op(ask, prompt).Op(3, kShowDestination);
+  p.Op(OP_SET_DRIVE, "C:")
+      .Op(OP_SET_PATH, "\\APP\\")
+      .Op(ask, prompt)
+      .Op(OP_PERFORM, kShowDestination);
   return p;
 }
 
 // INPUT NAME with `default`, shown by an ECHO before and after.
 PackageWriter InputName(PackageWriter p, const std::string& default_name) {
-  p.Op(3, "ECHO Name?").Op(3, "INPUT NAME," + default_name).Op(3, "ECHO name=%NAME%");
+  p.Op(OP_PERFORM, "ECHO Name?")
+      .Op(OP_PERFORM, "INPUT NAME," + default_name)
+      .Op(OP_PERFORM, "ECHO name=%NAME%");
   return p;
 }
 
@@ -45,8 +54,11 @@ void AddTypedCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(6, "C:").Op(7, "\\APP\\").Op(2, "Drive? ").Op(1, "Path? ");
-                     return InputName(p, "nobody").Op(3, kShowDestination);
+                     p.Op(OP_SET_DRIVE, "C:")
+                         .Op(OP_SET_PATH, "\\APP\\")
+                         .Op(OP_ASK_DRIVE, "Drive? ")
+                         .Op(OP_ASK_PATH, "Path? ");
+                     return InputName(p, "nobody").Op(OP_PERFORM, kShowDestination);
                    },
                .out = "Drive? \r\nPath? \r\nName?\r\n\r\nname=nobody\r\n"
                       "dsk=C: dir=\\APP dir_=\\APP\\ id=C:\\APP id_=C:\\APP\\\r\n\r\n",
@@ -89,10 +101,12 @@ void AddInstallationCase(std::vector<WholeRunCase>& c) {
        .package =
            [] {
              PackageWriter p;
-             p.Op(2, "Install to drive? ").Op(1, "Folder? ").Op(4);
-             p.Op(3, "ECHO Your name?").Op(3, "INPUT NAME").Op(8);
+             p.Op(OP_ASK_DRIVE, "Install to drive? ")
+                 .Op(OP_ASK_PATH, "Folder? ")
+                 .Op(OP_ASK_CONTINUE);
+             p.Op(OP_PERFORM, "ECHO Your name?").Op(OP_PERFORM, "INPUT NAME").Op(OP_MAKE_DIR);
              p.File("README.TXT", kTime, kDate, {RawBlock("read me\r\n")});
-             p.Op(3, "ECHO Thank you, %NAME%");
+             p.Op(OP_PERFORM, "ECHO Thank you, %NAME%");
              return p;
            },
        .out = "Install to drive? C:\r\nFolder? \\GAMES\\SP\r\nContinue [Y/N] y\r\n" + rest,
@@ -113,9 +127,12 @@ void AddRedirectedCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(6, "C:").Op(1, "Path? ").Op(2, "Drive? ").Op(4);
-                     p.Op(3, "INPUT NAME").Op(3, "INPUT CITY,Rome");
-                     p.Op(3, kShowDestination).Op(3, "ECHO %NAME% from %CITY%");
+                     p.Op(OP_SET_DRIVE, "C:")
+                         .Op(OP_ASK_PATH, "Path? ")
+                         .Op(OP_ASK_DRIVE, "Drive? ")
+                         .Op(OP_ASK_CONTINUE);
+                     p.Op(OP_PERFORM, "INPUT NAME").Op(OP_PERFORM, "INPUT CITY,Rome");
+                     p.Op(OP_PERFORM, kShowDestination).Op(OP_PERFORM, "ECHO %NAME% from %CITY%");
                      return p;
                    },
                .input = "\\GAMES\rD:\r\nyAnn\n\r",

@@ -2,9 +2,13 @@
 // kind of instruction, file records and words outside the table that runs none of them.
 #include <string>
 
+#include "script/opcodes.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
+
+using namespace script;
+
 namespace {
 
 const char kEchoIsData[] =
@@ -13,7 +17,7 @@ const char kEchoIsData[] =
 
 PackageWriter ContinueThenFile() {
   PackageWriter p;
-  p.Op(4).File("A.TXT", kTime, kDate, {RawBlock("a")});
+  p.Op(OP_ASK_CONTINUE).File("A.TXT", kTime, kDate, {RawBlock("a")});
   return p;
 }
 
@@ -21,11 +25,19 @@ PackageWriter ContinueThenFile() {
 // question; none of it may run when skipped.
 PackageWriter SkippableSection() {
   PackageWriter p;
-  p.Op(9, "Docs");
+  p.Op(OP_ASK_SKIP, "Docs");
   p.File("SKIPPED.TXT", kTime, kDate, {RawBlock("s"), RawBlock("t")}).Word(0x1234);
-  p.Op(4).Op(9, "OTHER").Op(6, "Q:").Op(7, "\\NO\\").Op(8).Op(3, "ECHO no");
-  p.Op(3, "CREATE NO.TXT").Op(2, "?").Op(1, "?").Op(10, "NOTdOCS");
-  p.Op(10, "dOCS").File("AFTER.TXT", kTime, kDate, {RawBlock("a")});
+  p.Op(OP_ASK_CONTINUE)
+      .Op(OP_ASK_SKIP, "OTHER")
+      .Op(OP_SET_DRIVE, "Q:")
+      .Op(OP_SET_PATH, "\\NO\\")
+      .Op(OP_MAKE_DIR)
+      .Op(OP_PERFORM, "ECHO no");
+  p.Op(OP_PERFORM, "CREATE NO.TXT")
+      .Op(OP_ASK_DRIVE, "?")
+      .Op(OP_ASK_PATH, "?")
+      .Op(OP_LABEL, "NOTdOCS");
+  p.Op(OP_LABEL, "dOCS").File("AFTER.TXT", kTime, kDate, {RawBlock("a")});
   return p;
 }
 
@@ -36,8 +48,9 @@ void AddContinueCases(std::vector<WholeRunCase>& c) {
                .input = "yes",
                .out = "Continue [Y/N] y\n\nCreating A.TXT..\n\n",
                .files = {{"A.TXT", "a", StampSeconds()}}});
-  c.push_back({.name = "ContinueEndsForN",
+  c.push_back({.name = "ContinueEndsForNEvenWithTheDefaultsSwitch",
                .package = ContinueThenFile,
+               .args = {"/D"},
                .input = "n",
                .out = "Continue [Y/N] n\nThis installation was terminated\n",
                .exit_code = 255});
@@ -67,6 +80,15 @@ void AddSkipCases(std::vector<WholeRunCase>& c) {
                .input = "n",
                .out = "[Y/N] n\n\nCreating AFTER.TXT..\n\n",
                .files = {{"AFTER.TXT", "a", StampSeconds()}}});
+  c.push_back({.name = "ALineFeedSkipsToo",
+               .package = SkippableSection,
+               .input = "\n",
+               .out = "[Y/N] \n\n\nCreating AFTER.TXT..\n\n",
+               .files = {{"AFTER.TXT", "a", StampSeconds()}},
+               .on_dos = OnDos::kDiffers,
+               .dos_reason = kEchoIsData,
+               .dos_out = "[Y/N] \n\r\n\r\nCreating AFTER.TXT..\r\n\r\n",
+               .on_windows = OnWindows::kLikeDos});
   c.push_back({.name = "TheEndOfInputSkipsToo",
                .package = SkippableSection,
                .out = "[Y/N] \n\nCreating AFTER.TXT..\n\n",
@@ -75,8 +97,8 @@ void AddSkipCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(9, "DOCS").File("IN.TXT", kTime, kDate, {RawBlock("i")});
-                     p.Op(10, "DOCS").File("AFTER.TXT", kTime, kDate, {RawBlock("a")});
+                     p.Op(OP_ASK_SKIP, "DOCS").File("IN.TXT", kTime, kDate, {RawBlock("i")});
+                     p.Op(OP_LABEL, "DOCS").File("AFTER.TXT", kTime, kDate, {RawBlock("a")});
                      return p;
                    },
                .input = "y",
@@ -84,8 +106,10 @@ void AddSkipCases(std::vector<WholeRunCase>& c) {
                .files = {{"IN.TXT", "i", StampSeconds()}, {"AFTER.TXT", "a", StampSeconds()}}});
   auto earlier_label = [] {
     PackageWriter p;
-    p.Op(10, "EARLIER").Op(9, "EARLIER").File("X.TXT", kTime, kDate, {RawBlock("x")});
-    p.Op(10, "EARLIERX");
+    p.Op(OP_LABEL, "EARLIER")
+        .Op(OP_ASK_SKIP, "EARLIER")
+        .File("X.TXT", kTime, kDate, {RawBlock("x")});
+    p.Op(OP_LABEL, "EARLIERX");
     return p;
   };
   c.push_back({.name = "ALabelOnlyBeforeTheQuestionIsHarmlessForYes",
@@ -99,34 +123,38 @@ void AddSkipCases(std::vector<WholeRunCase>& c) {
                .out = "[Y/N] N\n",
                .err = "Target EARLIER not found",
                .exit_code = 255});
-  c.push_back({.name = "OverlongLabelsMatchOnlyWhole",
-               .package =
-                   [] {
-                     const std::string name(600, 'L');
-                     PackageWriter p;
-                     p.Op(9, name).Op(10, name.substr(0, 511));
-                     p.File("A", kTime, kDate, {RawBlock("a")});
-                     p.Op(10, name + "X").Op(10, name).File("B", kTime, kDate, {RawBlock("b")});
-                     return p;
-                   },
-               .input = "n",
-               .out = "[Y/N] n\n\nCreating B..\n\n",
-               .files = {{"B", "b", StampSeconds()}}});
-  c.push_back({.name = "ALabelRightBehindTheQuestionSkipsNothing",
-               .package =
-                   [] {
-                     PackageWriter p;
-                     p.Op(9, "L").Op(10, "l").File("A.TXT", kTime, kDate, {RawBlock("a")});
-                     return p;
-                   },
-               .input = "n",
-               .out = "[Y/N] n\n\nCreating A.TXT..\n\n",
-               .files = {{"A.TXT", "a", StampSeconds()}}});
+  c.push_back(
+      {.name = "OverlongLabelsMatchOnlyWhole",
+       .package =
+           [] {
+             const std::string name(600, 'L');
+             PackageWriter p;
+             p.Op(OP_ASK_SKIP, name).Op(OP_LABEL, name.substr(0, 511));
+             p.File("A", kTime, kDate, {RawBlock("a")});
+             p.Op(OP_LABEL, name + "X").Op(OP_LABEL, name).File("B", kTime, kDate, {RawBlock("b")});
+             return p;
+           },
+       .input = "n",
+       .out = "[Y/N] n\n\nCreating B..\n\n",
+       .files = {{"B", "b", StampSeconds()}}});
+  c.push_back(
+      {.name = "ALabelRightBehindTheQuestionSkipsNothing",
+       .package =
+           [] {
+             PackageWriter p;
+             p.Op(OP_ASK_SKIP, "L").Op(OP_LABEL, "l").File("A.TXT", kTime, kDate, {RawBlock("a")});
+             return p;
+           },
+       .input = "n",
+       .out = "[Y/N] n\n\nCreating A.TXT..\n\n",
+       .files = {{"A.TXT", "a", StampSeconds()}}});
   c.push_back({.name = "ARecordCutInsideASkippedSectionEndsTheScan",
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(9, "L").Op(5).FileRecordBody("A.TXT", kTime, kDate, {RawBlock("abcd")});
+                     p.Op(OP_ASK_SKIP, "L")
+                         .Op(OP_FILE)
+                         .FileRecordBody("A.TXT", kTime, kDate, {RawBlock("abcd")});
                      p.bytes.resize(p.bytes.size() - 2);
                      return p;
                    },
@@ -138,8 +166,13 @@ void AddSkipCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(2, "Drive? ").Op(4).Op(1, "Path? ").Op(9, "L").Op(8).Op(10, "L");
-                     p.Op(4).File("F.TXT", kTime, kDate, {RawBlock("f")});
+                     p.Op(OP_ASK_DRIVE, "Drive? ")
+                         .Op(OP_ASK_CONTINUE)
+                         .Op(OP_ASK_PATH, "Path? ")
+                         .Op(OP_ASK_SKIP, "L")
+                         .Op(OP_MAKE_DIR)
+                         .Op(OP_LABEL, "L");
+                     p.Op(OP_ASK_CONTINUE).File("F.TXT", kTime, kDate, {RawBlock("f")});
                      return p;
                    },
                .input = "C:\nyNEW\\DIR\nyY",

@@ -5,16 +5,19 @@
 
 #include "installer_fixture.h"
 #include "platform/common/seal.h"
-#include "platform/common/seal_texts.h"
+#include "script/opcodes.h"
 #include "seal_fixture.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
+
+using namespace script;
+
 namespace {
 
 PackageWriter SetDriveOnly() {
   PackageWriter p;
-  p.Op(6, "C:");
+  p.Op(OP_SET_DRIVE, "C:");
   return p;
 }
 
@@ -23,7 +26,7 @@ PackageWriter TwoFiles() {
   PackageWriter p = Destination();
   p.File("A.TXT", kTime, kDate, {RawBlock("first file\r\n")});
   p.File("B.TXT", kTime, kDate, {RawBlock(std::string(3000, 'b')), RawBlock("the end\r\n")});
-  p.Op(0);
+  p.Op(OP_END);
   return p;
 }
 
@@ -38,8 +41,8 @@ size_t InsideTheSecondRecord() {
   return FirstRecordEnd() + 2 + 6 + 4 + 6 + 100;
 }
 
-const char kDamaged[] = VYN_TEXT_CHECKSUM_DIFFERS;
-const char kIncomplete[] = VYN_TEXT_INCOMPLETE;  // the harness adds the counts
+const char kDamaged[] = "The installer is damaged: it does not match its checksum";
+const char kSealDamaged[] = "The installer is damaged: its seal record is damaged";
 
 // Offsets inside the code of either stub (the Linux stub's code runs from about 1,800 to
 // 91,000, the DOS stub's from 32 to about 30,000), behind their seal checkers: a changed
@@ -52,23 +55,34 @@ void AddRunLoopCases(std::vector<WholeRunCase>& c) {
   c.push_back({.name = "AnEmptyPackageEndsWithOneLineEnd",
                .package = [] { return PackageWriter{}; },
                .out = "\n"});
-  c.push_back({.name = "AWordOutsideTheTableStopsEverythingBehindIt",
-               .package =
-                   [] {
-                     PackageWriter p;
-                     p.Op(7, "\\").File("BEFORE.TXT", kTime, kDate, {RawBlock("x")});
-                     p.Word(0xFFFF).File("AFTER.TXT", kTime, kDate, {RawBlock("y")});
-                     return p;
-                   },
-               .out = "\nCreating \\BEFORE.TXT..\n",
-               .err = "Illegal installation file",
-               .exit_code = 255,
-               .files = {{"BEFORE.TXT", "x", StampSeconds()}}});
+  // Words past the table: 12 (11, the first, is the core group's), the top of the low
+  // byte, the sign bit of a 16-bit word, and the largest word.
+  const struct {
+    const char* name;
+    uint16_t word;
+  } outside[] = {{"AWordOf12StopsEverythingBehindIt", 12},
+                 {"AWordOf255StopsEverythingBehindIt", 255},
+                 {"AWordOf0x8000StopsEverythingBehindIt", 0x8000},
+                 {"AWordOutsideTheTableStopsEverythingBehindIt", 0xFFFF}};
+  for (const auto& [name, word] : outside) {
+    c.push_back({.name = name,
+                 .package =
+                     [word] {
+                       PackageWriter p;
+                       p.Op(OP_SET_PATH, "\\").File("BEFORE.TXT", kTime, kDate, {RawBlock("x")});
+                       p.Word(word).File("AFTER.TXT", kTime, kDate, {RawBlock("y")});
+                       return p;
+                     },
+                 .out = "\nCreating \\BEFORE.TXT..\n",
+                 .err = "Illegal installation file",
+                 .exit_code = 255,
+                 .files = {{"BEFORE.TXT", "x", StampSeconds()}}});
+  }
   c.push_back({.name = "InstructionsAfterTheEndAreNeverRead",
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(0).Word(0x7777).File("X.TXT", kTime, kDate, {RawBlock("x")});
+                     p.Op(OP_END).Word(0x7777).File("X.TXT", kTime, kDate, {RawBlock("x")});
                      return p;
                    },
                .out = "\n"});
@@ -92,7 +106,7 @@ void AddRunLoopCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(10, "HERE").File("A.TXT", kTime, kDate, {RawBlock("a")});
+                     p.Op(OP_LABEL, "HERE").File("A.TXT", kTime, kDate, {RawBlock("a")});
                      return p;
                    },
                .out = "\nCreating A.TXT..\n\n",
@@ -104,6 +118,10 @@ void AddSwitchCases(std::vector<WholeRunCase>& c) {
   c.push_back({.name = "BothSwitchesListInEitherOrder",
                .package = SetDriveOnly,
                .args = {"/D", "/V"},
+               .out = listing});
+  c.push_back({.name = "BothSwitchesInLowerCaseListBehindAnotherArgument",
+               .package = SetDriveOnly,
+               .args = {"x", "/v", "/d"},
                .out = listing});
   c.push_back({.name = "SwitchesRunTogetherOrWithADashAreNoSwitches",
                .package = SetDriveOnly,
@@ -156,13 +174,86 @@ void AddStubDamageCases(std::vector<WholeRunCase>& c) {
                               "C:\\SETUP.EXE.\r\n\n",
                .windows_err = "wine: failed to start L\"C:\\\\SETUP.EXE\"\n",
                .windows_exit_code = 1});
+  c.push_back(
+      {.name = "ASealedInstallerCutRightBehindItsCheckerIsRefused",
+       .package = TwoFiles,
+       .err = kIncomplete,
+       .exit_code = 255,
+       .on_dos = OnDos::kNotOnDos,
+       .dos_reason = "the first part is the ELF segment that holds the entry point, the "
+                     "checker and its record; the DOS stub's early cut is "
+                     "ASealedInstallerCutInsideItsStubsCodeIsRefused",
+       .sealed = true,
+       .damage = [](std::string& installer,
+                    const InstallerParts&) { installer.resize(ElfFirstPartEnd(installer)); },
+       .damages_the_image = true,
+       .on_windows = OnWindows::kNotOnWindows,
+       .windows_reason = "the first part is the Linux stub's ELF segment; the Windows stub's cut "
+                         "inside its image is ASealedInstallerCutInsideItsStubsCodeIsRefused"});
+  c.push_back({.name = "ASealedInstallerFlippedAtItsSealMarkersFirstByteIsRefused",
+               .package = TwoFiles,
+               .err = kDamaged,
+               .exit_code = 255,
+               .sealed = true,
+               .damage = [](std::string& installer, const InstallerParts& at) {
+                 installer[at.record] ^= 0x10;
+               }});
+  c.push_back({.name = "ASealedInstallerFlippedAtItsSealMarkersLastByteIsRefused",
+               .package = TwoFiles,
+               .err = kDamaged,
+               .exit_code = 255,
+               .sealed = true,
+               .damage = [](std::string& installer, const InstallerParts& at) {
+                 installer[at.record + startup::kSealMarkerSize - 1] ^= 0x10;
+               }});
+  c.push_back({.name = "AChangedSealChecksumIsRefused",
+               .package = TwoFiles,
+               .err = kDamaged,
+               .exit_code = 255,
+               .sealed = true,
+               .damage = [](std::string& installer, const InstallerParts& at) {
+                 char& top = installer[at.record + startup::kSealChecksumOffset + 3];
+                 top = static_cast<char>(top ^ 0x80);
+               }});
   c.push_back({.name = "AChangedByteOfTheSealStateIsRefused",
                .package = TwoFiles,
-               .err = VYN_TEXT_SEAL_DAMAGED,
+               .err = kSealDamaged,
                .exit_code = 255,
                .sealed = true,
                .damage = [](std::string& installer, const InstallerParts& at) {
                  installer[at.record + startup::kSealStateOffset + 1] ^= 0x04;
+               }});
+  c.push_back({.name = "TheOldPackageOnlySealStateIsRefused",
+               .package = TwoFiles,
+               .err = kSealDamaged,
+               .exit_code = 255,
+               .sealed = true,
+               .damage = [](std::string& installer, const InstallerParts& at) {
+                 PutSealWord(installer, at.record + startup::kSealStateOffset,
+                             startup::kSealPackageOnly, 4);
+               }});
+  // END becomes word 256 behind an unsealed record: the script, not the seal, refuses it.
+  c.push_back({.name = "SealStateZeroIsUnsealedAndUnchecked",
+               .package = TwoFiles,
+               .out = "\nCreating C:\\APP\\A.TXT..\n\nCreating C:\\APP\\B.TXT...\n",
+               .err = "Illegal installation file",
+               .exit_code = 255,
+               .files = {{"APP/A.TXT", "first file\r\n", StampSeconds()},
+                         {"APP/B.TXT", std::string(3000, 'b') + "the end\r\n", StampSeconds()}},
+               .sealed = true,
+               .damage = [](std::string& installer, const InstallerParts& at) {
+                 PutSealWord(installer, at.record + startup::kSealStateOffset,
+                             startup::kSealUnsealed, 4);
+                 installer.back() ^= 0x01;
+               }});
+  c.push_back({.name = "ASealedLengthOf2To63IsNamedUnwrapped",
+               .package = TwoFiles,
+               .err = kIncomplete,
+               .exit_code = 255,
+               .sealed = true,
+               .damage = [](std::string& installer, const InstallerParts& at) {
+                 PutSealWord(installer, at.record + startup::kSealLengthOffset, uint64_t{1} << 63,
+                             8);
                }});
   c.push_back({.name = "ASealedLengthOf2To64Minus1IsNamedUnwrapped",
                .package = TwoFiles,
@@ -221,6 +312,12 @@ void AddSealCases(std::vector<WholeRunCase>& c) {
                .exit_code = 255,
                .sealed = true,
                .flip = static_cast<long>(whole - 1)});
+  c.push_back({.name = "ASealedInstallerCutAtTheEndOfItsStubIsRefused",
+               .package = TwoFiles,
+               .err = kIncomplete,
+               .exit_code = 255,
+               .sealed = true,
+               .cut = whole});
   c.push_back({.name = "ASealedInstallerCutInsideItsProgramImageIsRefused",
                .package = TwoFiles,
                .err = kIncomplete,
@@ -240,6 +337,13 @@ void AddSealCases(std::vector<WholeRunCase>& c) {
                .out = "\nCreating C:\\APP\\A.TXT..\n\nCreating C:\\APP\\B.TXT...\n\n",
                .files = {{"APP/A.TXT", "first file\r\n", StampSeconds()},
                          {"APP/B.TXT", std::string(3000, 'b') + "the end\r\n", StampSeconds()}},
+               .sealed = true});
+  c.push_back({.name = "ASoundSealedInstallerLists",
+               .package = TwoFiles,
+               .args = {"/V"},
+               .out = "Set install drive = C:\nSet install path = \\APP\\\nCreate directory\n"
+                      "A.TXT            12 (    12)\nB.TXT          3009 (  3009)\n"
+                      "End of installation\n\n",
                .sealed = true});
   c.push_back({.name = "AnUnsealedCutPackageInstallsWhatPrecedesTheCut",
                .package = TwoFiles,

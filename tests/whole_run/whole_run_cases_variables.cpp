@@ -4,16 +4,20 @@
 // existing and impossible destinations, and the folders every target gets made.
 #include <string>
 
+#include "script/opcodes.h"
 #include "whole_run_groups.h"
 
 namespace vyn::testing {
+
+using namespace script;
+
 namespace {
 
 // `ask` (an opcode with its prompt) once for each answer, each followed by the variables.
 PackageWriter AskedAgainAndAgain(uint16_t ask, const char* prompt, int times) {
   PackageWriter p;
-  p.Op(6, "C:").Op(7, "\\APP\\");
-  for (int i = 0; i < times; ++i) p.Op(ask, prompt).Op(3, kShowDestination);
+  p.Op(OP_SET_DRIVE, "C:").Op(OP_SET_PATH, "\\APP\\");
+  for (int i = 0; i < times; ++i) p.Op(ask, prompt).Op(OP_PERFORM, kShowDestination);
   return p;
 }
 
@@ -21,8 +25,11 @@ PackageWriter AskedAgainAndAgain(uint16_t ask, const char* prompt, int times) {
 std::function<PackageWriter()> MadeTwice(std::string drive, std::string path) {
   return [drive, path] {
     PackageWriter p;
-    if (!drive.empty()) p.Op(6, drive);
-    p.Op(7, path).Op(8).Op(8).File("F", kTime, kDate, {RawBlock("f")});
+    if (!drive.empty()) p.Op(OP_SET_DRIVE, drive);
+    p.Op(OP_SET_PATH, path)
+        .Op(OP_MAKE_DIR)
+        .Op(OP_MAKE_DIR)
+        .File("F", kTime, kDate, {RawBlock("f")});
     return p;
   };
 }
@@ -48,33 +55,38 @@ void AddAnswerCases(std::vector<WholeRunCase>& c) {
                       "Path? dsk=C: dir=\\ dir_=\\ id=C:\\ id_=C:\\\n"
                       "Path? dsk=C: dir=APP dir_=APP\\ id=C:APP id_=C:APP\\\n"
                       "Path? dsk=C: dir=app dir_=app\\ id=C:app id_=C:app\\\n\n"});
-  c.push_back({.name = "AWholeSequenceOfSettingsAndAnswersFromAStartFolder",
-               .package =
-                   [] {
-                     PackageWriter p;
-                     p.Op(3, "ECHO %ISDSK% %ISDIR% %ISDIR_%").Op(3, kShowDestination);
-                     p.Op(6, "C:").Op(3, kShowDestination).Op(7, "\\APP\\").Op(3, kShowDestination);
-                     p.Op(2, "Drive? ").Op(3, kShowDestination);
-                     for (int i = 0; i < 4; ++i) p.Op(1, "Path? ").Op(3, kShowDestination);
-                     return p;
-                   },
-               .input = "D:\n\\TOOLS\n\n\\\nC:\\APP\n",
-               .start = "SETUP",
-               .folders = {"SETUP"},
-               .out = "C: \\SETUP \\SETUP\\\n"
-                      "dsk=%IDDSK% dir=%IDDIR% dir_=%IDDIR_% id=%ID% id_=%ID_%\n"
-                      "dsk=C: dir=%IDDIR% dir_=%IDDIR_% id=C: id_=C:\n"
-                      "dsk=C: dir=\\APP dir_=\\APP\\ id=C:\\APP id_=C:\\APP\\\n"
-                      "Drive? dsk=D: dir=\\APP dir_=\\APP\\ id=D:\\APP id_=D:\\APP\\\n"
-                      "Path? dsk=D: dir=\\TOOLS dir_=\\TOOLS\\ id=D:\\TOOLS id_=D:\\TOOLS\\\n"
-                      "Path? dsk=D: dir=\\TOOLS dir_=\\TOOLS\\ id=D:\\TOOLS id_=D:\\TOOLS\\\n"
-                      "Path? dsk=D: dir=\\ dir_=\\ id=D:\\ id_=D:\\\n"
-                      "Path? dsk=D: dir=C:\\APP dir_=C:\\APP\\ id=D:C:\\APP id_=D:C:\\APP\\\n\n"});
+  c.push_back(
+      {.name = "AWholeSequenceOfSettingsAndAnswersFromAStartFolder",
+       .package =
+           [] {
+             PackageWriter p;
+             p.Op(OP_PERFORM, "ECHO %ISDSK% %ISDIR% %ISDIR_%").Op(OP_PERFORM, kShowDestination);
+             p.Op(OP_SET_DRIVE, "C:")
+                 .Op(OP_PERFORM, kShowDestination)
+                 .Op(OP_SET_PATH, "\\APP\\")
+                 .Op(OP_PERFORM, kShowDestination);
+             p.Op(OP_ASK_DRIVE, "Drive? ").Op(OP_PERFORM, kShowDestination);
+             for (int i = 0; i < 4; ++i)
+               p.Op(OP_ASK_PATH, "Path? ").Op(OP_PERFORM, kShowDestination);
+             return p;
+           },
+       .input = "D:\n\\TOOLS\n\n\\\nC:\\APP\n",
+       .start = "SETUP",
+       .folders = {"SETUP"},
+       .out = "C: \\SETUP \\SETUP\\\n"
+              "dsk=%IDDSK% dir=%IDDIR% dir_=%IDDIR_% id=%ID% id_=%ID_%\n"
+              "dsk=C: dir=%IDDIR% dir_=%IDDIR_% id=C: id_=C:\n"
+              "dsk=C: dir=\\APP dir_=\\APP\\ id=C:\\APP id_=C:\\APP\\\n"
+              "Drive? dsk=D: dir=\\APP dir_=\\APP\\ id=D:\\APP id_=D:\\APP\\\n"
+              "Path? dsk=D: dir=\\TOOLS dir_=\\TOOLS\\ id=D:\\TOOLS id_=D:\\TOOLS\\\n"
+              "Path? dsk=D: dir=\\TOOLS dir_=\\TOOLS\\ id=D:\\TOOLS id_=D:\\TOOLS\\\n"
+              "Path? dsk=D: dir=\\ dir_=\\ id=D:\\ id_=D:\\\n"
+              "Path? dsk=D: dir=C:\\APP dir_=C:\\APP\\ id=D:C:\\APP id_=D:C:\\APP\\\n\n"});
   c.push_back({.name = "SourceVariablesOfANestedStartFolder",
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(3, "ECHO %ISDSK% %ISDIR% %ISDIR_%");
+                     p.Op(OP_PERFORM, "ECHO %ISDSK% %ISDIR% %ISDIR_%");
                      return p;
                    },
                .start = "SETUP/DISK1",
@@ -83,21 +95,28 @@ void AddAnswerCases(std::vector<WholeRunCase>& c) {
   c.push_back({.name = "SourceVariablesOfTheRoot",
                .package = [] { return Lines({"ECHO %ISDSK% %ISDIR% %ISDIR_%"}); },
                .out = "C: \\ \\\n\n"});
-  c.push_back(
-      {.name = "InheritedDestinationsGoAndInheritedIdStaysUntilAChange",
-       .package = [] { return Lines({kShowDestination}).Op(6, "E:").Op(3, kShowDestination); },
-       .env = {{"IDDSK", "X:"},
-               {"IDDIR", "\\OLD"},
-               {"IDDIR_", "\\OLD\\"},
-               {"ID", "kept"},
-               {"ID_", "kept_"}},
-       .out = "dsk=%IDDSK% dir=%IDDIR% dir_=%IDDIR_% id=kept id_=kept_\n"
-              "dsk=E: dir=%IDDIR% dir_=%IDDIR_% id=E: id_=E:\n\n"});
+  c.push_back({.name = "InheritedDestinationsGoAndInheritedIdStaysUntilAChange",
+               .package =
+                   [] {
+                     return Lines({kShowDestination})
+                         .Op(OP_SET_DRIVE, "E:")
+                         .Op(OP_PERFORM, kShowDestination);
+                   },
+               .env = {{"IDDSK", "X:"},
+                       {"IDDIR", "\\OLD"},
+                       {"IDDIR_", "\\OLD\\"},
+                       {"ID", "kept"},
+                       {"ID_", "kept_"}},
+               .out = "dsk=%IDDSK% dir=%IDDIR% dir_=%IDDIR_% id=kept id_=kept_\n"
+                      "dsk=E: dir=%IDDIR% dir_=%IDDIR_% id=E: id_=E:\n\n"});
   c.push_back({.name = "DefaultsSwitchConsumesThePromptsAndAsksNothing",
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(2, "Drive? ").Op(1, "Path? ").Op(6, "E:").Op(3, kShowDestination);
+                     p.Op(OP_ASK_DRIVE, "Drive? ")
+                         .Op(OP_ASK_PATH, "Path? ")
+                         .Op(OP_SET_DRIVE, "E:")
+                         .Op(OP_PERFORM, kShowDestination);
                      return p;
                    },
                .args = {"/D"},
@@ -107,7 +126,10 @@ void AddAnswerCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p;
-                     p.Op(6, "C:").Op(2, "100% %s %d? ").Op(1, "Path? ").Op(3, kShowDestination);
+                     p.Op(OP_SET_DRIVE, "C:")
+                         .Op(OP_ASK_DRIVE, "100% %s %d? ")
+                         .Op(OP_ASK_PATH, "Path? ")
+                         .Op(OP_PERFORM, kShowDestination);
                      return p;
                    },
                .out = "100% %s %d? Path? dsk=C: dir=%IDDIR% dir_=%IDDIR_% id=C: id_=C:\n\n"});
@@ -121,9 +143,9 @@ void AddAnswerCases(std::vector<WholeRunCase>& c) {
 std::function<PackageWriter()> AskedAndInstalled(uint16_t ask) {
   return [ask] {
     PackageWriter p;
-    p.Op(7, "\\APP\\").Op(ask, ask == 1 ? "Path? " : "Drive? ").Op(8);
+    p.Op(OP_SET_PATH, "\\APP\\").Op(ask, ask == 1 ? "Path? " : "Drive? ").Op(OP_MAKE_DIR);
     p.File("F", kTime, kDate, {RawBlock("f")});
-    p.Op(3, kShowDestination);
+    p.Op(OP_PERFORM, kShowDestination);
     return p;
   };
 }
@@ -210,24 +232,25 @@ void AddRetypedAnswerCases(std::vector<WholeRunCase>& c) {
 }
 
 void AddSetCases(std::vector<WholeRunCase>& c) {
-  c.push_back({.name = "SetPathDropsTheLastCharacterWhateverItIs",
-               .package =
-                   [] {
-                     PackageWriter p;
-                     p.Op(6, "C:");
-                     for (const char* path : {"\\APP\\", ".\\SUB\\", "\\", "\\APP", "X", ""}) {
-                       p.Op(7, path).Op(3, kShowDestination);
-                     }
-                     p.Op(7, "\\APP\\").Op(6, "").Op(3, kShowDestination);
-                     return p;
-                   },
-               .out = "dsk=C: dir=\\APP dir_=\\APP\\ id=C:\\APP id_=C:\\APP\\\n"
-                      "dsk=C: dir=.\\SUB dir_=.\\SUB\\ id=C:.\\SUB id_=C:.\\SUB\\\n"
-                      "dsk=C: dir=\\ dir_=\\ id=C:\\ id_=C:\\\n"
-                      "dsk=C: dir=\\AP dir_=\\APP id=C:\\AP id_=C:\\APP\n"
-                      "dsk=C: dir=\\ dir_=X id=C:\\ id_=C:X\n"
-                      "dsk=C: dir=%IDDIR% dir_=%IDDIR_% id=C: id_=C:\n"
-                      "dsk=%IDDSK% dir=\\APP dir_=\\APP\\ id=\\APP id_=\\APP\\\n\n"});
+  c.push_back(
+      {.name = "SetPathDropsTheLastCharacterWhateverItIs",
+       .package =
+           [] {
+             PackageWriter p;
+             p.Op(OP_SET_DRIVE, "C:");
+             for (const char* path : {"\\APP\\", ".\\SUB\\", "\\", "\\APP", "X", ""}) {
+               p.Op(OP_SET_PATH, path).Op(OP_PERFORM, kShowDestination);
+             }
+             p.Op(OP_SET_PATH, "\\APP\\").Op(OP_SET_DRIVE, "").Op(OP_PERFORM, kShowDestination);
+             return p;
+           },
+       .out = "dsk=C: dir=\\APP dir_=\\APP\\ id=C:\\APP id_=C:\\APP\\\n"
+              "dsk=C: dir=.\\SUB dir_=.\\SUB\\ id=C:.\\SUB id_=C:.\\SUB\\\n"
+              "dsk=C: dir=\\ dir_=\\ id=C:\\ id_=C:\\\n"
+              "dsk=C: dir=\\AP dir_=\\APP id=C:\\AP id_=C:\\APP\n"
+              "dsk=C: dir=\\ dir_=X id=C:\\ id_=C:X\n"
+              "dsk=C: dir=%IDDIR% dir_=%IDDIR_% id=C: id_=C:\n"
+              "dsk=%IDDSK% dir=\\APP dir_=\\APP\\ id=\\APP id_=\\APP\\\n\n"});
 }
 
 void AddMakeDirectoryCases(std::vector<WholeRunCase>& c) {
@@ -287,7 +310,7 @@ const char kLongDestination[] =
 
 PackageWriter DeepTree() {
   PackageWriter p;
-  p.Op(7, "C:\\GAMES\\").Op(1, "Path? ").Op(8);
+  p.Op(OP_SET_PATH, "C:\\GAMES\\").Op(OP_ASK_PATH, "Path? ").Op(OP_MAKE_DIR);
   p.File("D\\1.DAT", kTime, kDate, {RawBlock("1")});
   p.File("D\\L1\\2.DAT", kTime, kDate, {RawBlock("2")});
   p.File("D\\L1\\M\\3.DAT", kTime, kDate, {RawBlock("3")});
@@ -309,7 +332,7 @@ void AddTargetFolderCases(std::vector<WholeRunCase>& c) {
                .package =
                    [] {
                      PackageWriter p = Destination();
-                     p.Op(3, "DOS ECHO an interpreter ran");
+                     p.Op(OP_PERFORM, "DOS ECHO an interpreter ran");
                      p.File("DATA\\LEVEL1\\MAPS.DAT", kTime, kDate, {RawBlock("m")});
                      return p;
                    },

@@ -15,7 +15,6 @@
 #include "host_tree.h"
 #include "installer_run.h"
 #include "platform/common/seal.h"
-#include "platform/common/seal_texts.h"
 #include "seal_fixture.h"
 #include "whole_run_cases.h"
 #include "wine_run.h"
@@ -56,14 +55,14 @@ std::string IncompleteText(const std::string& installer, const std::string& stub
     sealed |= uint64_t{static_cast<uint8_t>(installer.at(record + startup::kSealLengthOffset + i))}
               << (8 * i);
   }
-  return VYN_TEXT_INCOMPLETE + std::to_string(installer.size()) + VYN_TEXT_INCOMPLETE_OF +
-         std::to_string(sealed) + VYN_TEXT_INCOMPLETE_END;
+  return kIncomplete + std::to_string(installer.size()) + " of " + std::to_string(sealed) +
+         " bytes are there";
 }
 
 // The expected standard error: the case's, or for a length fault the whole message.
 std::string ExpectedErr(const std::string& err, const std::string& installer,
                         const std::string& stub_path) {
-  return err == VYN_TEXT_INCOMPLETE ? IncompleteText(installer, stub_path) : err;
+  return err == kIncomplete ? IncompleteText(installer, stub_path) : err;
 }
 
 std::map<std::string, std::string> FileMap(const std::vector<ExpectedFile>& list) {

@@ -32,6 +32,8 @@ struct ModelSlot {
   SuffixSums sums;
   FrozenTable table;
 };
+static_assert(sizeof(ModelSlot) * kModelRecords == kModelSlotsSize,
+              "the slots on the stack are the size block_format.h documents");
 
 // The adaptive decode of DecodeSymbol: the search, then the count or the freeze.
 [[gnu::noinline]] uint16_t DecodeAdaptiveFast(ModelSlot& slot, WindowReader& r) {

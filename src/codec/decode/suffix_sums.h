@@ -58,31 +58,14 @@ inline unsigned FirstSumAtMost(const SuffixSums& sums, unsigned from, unsigned l
 #endif
 }
 
-// The halving search of DecodeSymbol on the sums, in its plain form. The range [lo, hi)
-// has the count sum after[lo] - after[hi], and half of it rounded down is reached first
-// at the smallest m > lo with after[m] <= limit = (after[lo] + after[hi] + 1) / 2. The
-// range holds one position exactly when hi = lo + 1, since every count is at least 1.
-// Takes the same bits as SearchPosition on the record and returns the same position.
-template <typename TakeBitFn>
-inline uint16_t SearchWithSumsPlain(const SuffixSums& sums, TakeBitFn take_bit) {
-  unsigned lo = 0;
-  unsigned hi = kSymbols;
-  do {
-    const unsigned limit = (sums.after[lo] + sums.after[hi] + 1u) >> 1;
-    unsigned m = lo + 1;
-    while (sums.after[m] > limit) ++m;
-    if (take_bit()) {
-      lo = m;
-    } else {
-      hi = m;
-    }
-  } while (hi - lo > 1);
-  return static_cast<uint16_t>(lo);
-}
-
-// SearchWithSumsPlain with the bits of one peek, trying the remembered split first. The
-// sums fall strictly, so after[m - 1] > limit >= after[m] holds for one m only, the split
-// itself (after[lo] > limit >= after[hi] puts it inside the range).
+// The halving search of DecodeSymbol (SearchPosition) on the sums, with the bits of one
+// peek; it takes the same bits as SearchPosition on the record and returns the same
+// position. The range [lo, hi) has the count sum after[lo] - after[hi], and half of it
+// rounded down is reached first at the smallest m > lo with after[m] <= limit =
+// (after[lo] + after[hi] + 1) / 2. The range holds one position exactly when hi = lo + 1,
+// since every count is at least 1. The remembered split is tried first: the sums fall
+// strictly, so after[m - 1] > limit >= after[m] holds for one m only, the split itself
+// (after[lo] > limit >= after[hi] puts it inside the range).
 //
 // One peek is enough: no position lies deeper than 39 halvings. A step to the right keeps
 // at most half the range's sum t, rounded up; a step to the left keeps s, with s minus its

@@ -14,12 +14,34 @@ namespace vyn::codec {
 
 namespace {
 
-constexpr HashParseSettings kFastSettings{4, 32};
-constexpr OptimalSettings kDefaultSettings{{512, 258}, 4, 3, 256, {0, 0}, 128, 32, 3, 1};
+// The levels' settings (parsers.h says what each field does). Fast parses greedily;
+// default and max run the optimal parser, max with deeper chains, more passes, shorter
+// segments, a spread search of every block and more final parses.
+constexpr HashParseSettings kFastSettings{.depth = 4, .nice = 32};
+constexpr OptimalSettings kDefaultSettings{
+    .search = {.depth = 512, .nice = 258},
+    .passes = 4,
+    .newer = 3,
+    .segment = 256,
+    .spread = {.steps = 0, .high_bytes = 0},  // none for text; kBinarySpread otherwise
+    .stretch = 128,
+    .look_ahead = 32,
+    .leans = 3,
+    .shapes = 1,
+};
 // Below the max level, the spread search of a binary block.
-constexpr SpreadLimits kBinarySpread{64, 8};
-constexpr OptimalSettings kMaxSettings{{2048, 258}, 10,  1, 32, {2048, kAllHighBytes},
-                                       64,          128, 4, 3};
+constexpr SpreadLimits kBinarySpread{.steps = 64, .high_bytes = 8};
+constexpr OptimalSettings kMaxSettings{
+    .search = {.depth = 2048, .nice = 258},
+    .passes = 10,
+    .newer = 1,
+    .segment = 32,
+    .spread = {.steps = 2048, .high_bytes = kAllHighBytes},
+    .stretch = 64,
+    .look_ahead = 128,
+    .leans = 4,
+    .shapes = 3,
+};
 
 // Method 3's matches are at most as long as any method's, so its parse suits them all.
 constexpr int kWidestMethod = 3;

@@ -45,7 +45,7 @@ Match FindShort(const MatchFinder& f, const SearchWindow& w, uint32_t pos) {
 template <typename Better>
 void WalkChain(const MatchFinder& f, const SearchWindow& w, uint32_t pos, Better better) {
   const uint32_t limit = Limit(w, pos);
-  if (limit < 3) return;
+  if (limit < kChainedMatch) return;
   const uint8_t* here = w.data + pos;
   uint32_t link = f.head3[Hash3(here)];
   unsigned best_length = kMinMatch;  // only longer matches count here
@@ -90,7 +90,7 @@ void InsertPosition(MatchFinder& f, const SearchWindow& w, uint32_t pos) {
     f.prev2[pos] = f.head2[key];
     f.head2[key] = link;
   }
-  if (remaining >= 3) {
+  if (remaining >= kChainedMatch) {
     const uint32_t h = Hash3(w.data + pos);
     f.prev3[pos] = f.head3[h];
     f.head3[h] = link;
@@ -124,10 +124,10 @@ unsigned FindSpreadCandidates(const MatchFinder& f, const SearchWindow& w, uint3
   const Match short_match = FindShort(f, w, pos);
   if (short_match.length != 0) out[count++] = short_match;
   const uint32_t limit = Limit(w, pos);
-  if (limit < 3) return count;
-  uint16_t longest[kBlockSize / 256] = {};  // by high byte; 0 while none is found
-  uint16_t nearest[kBlockSize / 256];
-  uint8_t found[kBlockSize / 256];  // the high bytes with a match, in the order found
+  if (limit < kChainedMatch) return count;
+  uint16_t longest[kAllHighBytes] = {};  // by high byte; 0 while none is found
+  uint16_t nearest[kAllHighBytes];
+  uint8_t found[kAllHighBytes];  // the high bytes with a match, in the order found
   unsigned found_count = 0;
   const uint8_t* here = w.data + pos;
   uint32_t link = f.head3[Hash3(here)];
@@ -138,11 +138,11 @@ unsigned FindSpreadCandidates(const MatchFinder& f, const SearchWindow& w, uint3
     const uint32_t distance = pos - candidate;
     if (distance < kMinDistance) continue;
     const unsigned high = distance >> 8;
-    unsigned known = longest[high] < 3 ? 2 : longest[high];
+    unsigned known = longest[high] < kChainedMatch ? kMinMatch : longest[high];
     if (step >= limits.steps) known = std::max(known, best_length);
     if (known >= limit || here[known] != w.data[candidate + known]) continue;
     const unsigned n = MatchLength(here, w.data + candidate, limit);
-    if (n <= known || n < 3) continue;
+    if (n <= known || n < kChainedMatch) continue;
     if (longest[high] == 0) found[found_count++] = static_cast<uint8_t>(high);
     longest[high] = static_cast<uint16_t>(n);
     nearest[high] = static_cast<uint16_t>(distance);

@@ -14,6 +14,9 @@
 namespace vyn::codec {
 
 inline constexpr unsigned kHash3Bits = 15;
+// The shortest match the three-byte chains hold; kMinMatch (2) is found on the two-byte
+// ones.
+inline constexpr unsigned kChainedMatch = kMinMatch + 1;
 inline constexpr unsigned kHash2Size = 1u << 16;  // every pair of bytes has its own chain
 
 struct Match {

@@ -1,6 +1,5 @@
-// Greedy and lazy parsing over the hash chains. Greedy takes the longest match at every
-// position; lazy first looks one byte ahead and emits a literal when the match there is
-// longer. Both drop matches that cost more than the literals they replace.
+// Greedy parsing over the hash chains: the longest match at every position, dropping
+// matches that cost more than the literals they replace.
 #include <algorithm>
 
 #include "codec/encode/parsers.h"
@@ -63,32 +62,6 @@ void ParseGreedy(MatchFinder& f, const uint8_t* data, uint32_t length, int metho
     InsertRange(f, w, pos, pos + m.length);
     pos += m.length;
   }
-}
-
-void ParseLazy(MatchFinder& f, const uint8_t* data, uint32_t length, int method,
-               HashParseSettings settings, std::vector<LzItem>& items) {
-  const SearchWindow w = StartParse(f, data, length, method, settings, items);
-  uint32_t pos = 0;
-  Match held{};  // the match found at pos - 1, not yet emitted
-  while (pos < length) {
-    const Match m = (held.length >= settings.nice) ? Match{} : Search(f, w, method, pos);
-    if (held.length != 0 && m.length <= held.length) {
-      // The match one byte back is at least as good: take it.
-      PushMatch(items, held);
-      InsertRange(f, w, pos, pos - 1 + held.length);
-      pos += held.length - 1u;
-      held = Match{};
-      continue;
-    }
-    if (held.length != 0) PushLiteral(items, data[pos - 1]);
-    InsertPosition(f, w, pos);
-    if (m.length == 0) {
-      PushLiteral(items, data[pos]);
-    }
-    held = m;
-    ++pos;
-  }
-  if (held.length != 0) PushMatch(items, held);
 }
 
 }  // namespace vyn::codec

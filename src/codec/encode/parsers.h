@@ -1,5 +1,5 @@
 // The parsers that turn a block into LzItems: greedy (the fast level, the raw probe and the
-// start of the optimal parser), lazy, and optimal (the default and max levels, in
+// start of the optimal parser) and optimal (the default and max levels, in
 // parse_optimal.cpp). Every parser respects the limits of lz_item.h for its method and
 // appends to `items`, which it clears first.
 #pragma once
@@ -21,8 +21,6 @@ struct HashParseSettings {
 
 void ParseGreedy(MatchFinder& finder, const uint8_t* data, uint32_t length, int method,
                  HashParseSettings settings, std::vector<LzItem>& items);
-void ParseLazy(MatchFinder& finder, const uint8_t* data, uint32_t length, int method,
-               HashParseSettings settings, std::vector<LzItem>& items);
 
 struct OptimalSettings {
   HashParseSettings search;

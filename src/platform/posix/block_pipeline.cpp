@@ -9,38 +9,22 @@
 #include "platform/block_pipeline.h"
 
 #include <pthread.h>
-#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "platform/common/program_exit.h"
 #include "platform/memory.h"
+#include "platform/posix/worker_count.h"
 
 namespace vyn::platform {
 namespace {
 
+// The stub's cap on VYN_THREADS (platform/posix/worker_count.h reads it): the slots and
+// the kept buffers are arrays of this size in the static stub, two slots per worker, each
+// with a stored and an expanded block of about 32 KB, so the cap bounds its memory.
 constexpr unsigned kMaxWorkers = 16;
 constexpr unsigned kSlotsPerWorker = 2;
 constexpr size_t kWorkerStack = 64 * 1024;
-
-// VYN_THREADS when it is a number from 1 up, else the processors the process may use.
-unsigned WorkerCount() {
-  const char* setting = getenv("VYN_THREADS");
-  unsigned asked = 0;
-  for (const char* c = setting; c != nullptr && *c >= '0' && *c <= '9'; ++c) {
-    asked = asked * 10 + static_cast<unsigned>(*c - '0');
-    if (asked > kMaxWorkers) asked = kMaxWorkers;
-    if (c[1] == '\0' && asked >= 1) return asked;
-  }
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 1;
-  const int cores = CPU_COUNT(&allowed);
-  return cores < 1                               ? 1
-         : cores < static_cast<int>(kMaxWorkers) ? static_cast<unsigned>(cores)
-                                                 : kMaxWorkers;
-}
 
 // The kernel's futex operations (<linux/futex.h> is no header of the stub's C library).
 // The words are plain ints under the compiler's atomic built-ins: <atomic> brings in
@@ -259,7 +243,7 @@ unsigned g_workers = 1;
 }  // namespace
 
 bool TakeBlockBuffers(const BlockStages& stages) {
-  g_workers = WorkerCount();
+  g_workers = WorkerCount(kMaxWorkers);
   if (g_workers == 1) return TakeBuffersInOrder(stages);
   return KeepBuffers(stages, g_workers * kSlotsPerWorker, g_workers + 1);
 }

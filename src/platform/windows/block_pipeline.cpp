@@ -7,6 +7,7 @@
 #include "platform/block_pipeline.h"
 
 #include "platform/common/program_exit.h"
+#include "platform/common/thread_setting.h"
 #include "platform/memory.h"
 #include "platform/windows/kernel32.h"
 
@@ -17,23 +18,22 @@ constexpr unsigned kMaxWorkers = 16;
 constexpr unsigned kSlotsPerWorker = 2;
 constexpr size_t kWorkerStack = 64 * 1024;
 
-// VYN_THREADS when it is a number from 1 up, else the processors the process may use.
+// VYN_THREADS by the rule of platform/common/thread_setting.h, else the processors the
+// process may run on (its affinity mask).
 unsigned WorkerCount() {
-  char setting[16];
-  const DWORD length = GetEnvironmentVariableA("VYN_THREADS", setting, sizeof setting);
-  unsigned asked = 0;
-  for (const char* c = length < sizeof setting ? setting : ""; length > 0 && *c >= '0' && *c <= '9';
-       ++c) {
-    asked = asked * 10 + static_cast<unsigned>(*c - '0');
-    if (asked > kMaxWorkers) asked = kMaxWorkers;
-    if (c[1] == '\0' && asked >= 1) return asked;
+  char first_try[32];
+  char* setting = first_try;
+  DWORD length = GetEnvironmentVariableA("VYN_THREADS", first_try, sizeof first_try);
+  if (length >= sizeof first_try) {  // the size it needs: a long number, or none at all
+    setting = static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, length));
+    if (setting != nullptr) length = GetEnvironmentVariableA("VYN_THREADS", setting, length);
   }
+  const unsigned asked = setting != nullptr && length > 0 ? ThreadSetting(setting, kMaxWorkers) : 0;
+  if (setting != first_try && setting != nullptr) HeapFree(GetProcessHeap(), 0, setting);
+  if (asked != 0) return asked;
   DWORD_PTR process = 0, system = 0;
   if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system)) return 1;
-  const int cores = __builtin_popcountll(process);
-  return cores < 1                               ? 1
-         : cores < static_cast<int>(kMaxWorkers) ? static_cast<unsigned>(cores)
-                                                 : kMaxWorkers;
+  return DefaultThreads(__builtin_popcountll(process), kMaxWorkers);
 }
 
 struct Lock {

@@ -1,0 +1,37 @@
+// The commands of vynpack that build an installer, build (from a script) and pack (from a
+// folder), each returning the exit status: 0 success, 2 a usage or script error.
+#pragma once
+
+#include <string>
+
+#include "build/package_builder.h"
+#include "build/stub.h"
+
+namespace vyn::pack {
+
+struct BuildCommand {
+  std::string script;       // the script file, or the name of script_text in messages
+  std::string script_text;  // the script itself (vynpack pack); empty: read `script`
+  std::string output;
+  std::string stub;  // empty: the target's stub beside vynpack
+  Target target = Target::kLinux;
+  bool package_only = false;
+  bool quiet = false;
+  std::string encoding;  // of an 8-bit script; empty for UTF-8
+  BuildOptions options;
+};
+
+int RunBuild(const BuildCommand& command);
+
+struct PackCommand {
+  std::string folder;
+  std::string destination;  // empty: C:\ and the folder's name
+  bool print_script = false;
+  BuildCommand build;  // output, stub and options
+};
+
+// The default script for a folder, for `vynpack pack --print-script` and the build.
+std::string DefaultScript(const std::string& folder, const std::string& destination);
+int RunPack(PackCommand& command);
+
+}  // namespace vyn::pack

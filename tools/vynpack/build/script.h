@@ -1,0 +1,104 @@
+// A parsed installation script: the instructions in their order, each with the place it
+// was written at, its operand already in the package's bytes (code page applied), and for
+// a FILE its source, stamp and method.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shared/diagnostics.h"
+#include "shared/dos_stamp.h"
+
+namespace vyn::pack {
+
+// A DOS name: at most 8 characters, then a dot and at most 3.
+inline constexpr size_t kDosBaseName = 8;
+inline constexpr size_t kDosExtension = 3;
+
+struct Instruction {
+  uint16_t opcode = 0;
+  SourcePosition at;          // the keyword
+  std::string operand;        // string operand or target name, as stored
+  SourcePosition operand_at;  // its first token
+  // OP_FILE only.
+  std::string source;  // as written, relative to the script's folder
+  SourcePosition source_at;
+  std::optional<DosDateTime> stamp;  // TIME; else taken from the source
+  std::optional<int> method;         // METHOD; else the command line's
+  // FILES: `operand` is the target folder ("" or ending in a backslash), `source` a
+  // folder (taken whole) or a pattern; replaced by FILE records before the checks.
+  bool tree = false;
+  int code_page = 437;     // FILES: the code page of the names it gives
+  bool generated = false;  // made by vynpack (a FILES record, a folder line), not written
+};
+
+struct Script {
+  std::string path;      // as named on the command line, for messages
+  std::string folder;    // sources are relative to it
+  int code_page = 0;     // the last CODEPAGE line, 0 when there was none
+  bool complete = true;  // false when a line could not be parsed (and is missing here)
+  std::vector<Instruction> instructions;
+};
+
+// Reads and parses `path`; errors and warnings go to `diagnostics`. The script is complete
+// only when diagnostics.errors() is 0. `encoding` names the code page of an 8-bit script
+// ("cp437"); empty for UTF-8, or for a script whose first line is CODEPAGE.
+Script ParseScriptFile(const std::string& path, Diagnostics& diagnostics,
+                       const std::string& encoding = "");
+Script ParseScriptText(const std::string& text, const std::string& path, Diagnostics& diagnostics);
+
+// The script's bytes as the UTF-8 text the parser reads (script_source.cpp): cut at a
+// Ctrl-Z, decoded from `encoding`, or from the code page of a CODEPAGE first line when the
+// bytes are not UTF-8; otherwise they must be UTF-8. Empty after an error (reported).
+std::optional<std::string> ScriptTextAsUtf8(std::string_view bytes, const std::string& encoding,
+                                            Diagnostics& diagnostics);
+// "cp437" or "437" as a code page number.
+std::optional<int> ParseEncodingName(const std::string& name);
+
+// Checks across instructions and against the file system: labels, names, command lines,
+// sources. Run after parsing.
+void CheckScript(const Script& script, Diagnostics& diagnostics);
+
+// Replaces every FILES line by one FILE record per source file, in sorted order; every
+// name that cannot be a DOS name is reported (tree_expansion.cpp).
+void ExpandTrees(Script& script, Diagnostics& diagnostics);
+
+// Puts before each FILE in a folder the command lines that make its folders, parents
+// first, each folder once where it is known to exist (folder_creation.cpp). Only for a
+// stub that does not make a target's folders itself.
+void AddFolderLines(Script& script, Diagnostics& diagnostics);
+
+// The name in `path`'s folder that equals its last part but for letter case, or empty.
+std::string NameInOtherCase(const std::string& path);
+
+// Every part between backslashes is a DOS 8.3 name.
+bool IsDosPath(const std::string& name);
+
+// What makes a target impossible to install wherever it stands (target_checks.cpp): a
+// drive, a leading backslash, a '..' part, a part that names a DOS device. `what` starts
+// the message ("target", "target folder"). Empty for a target that can be installed.
+struct TargetProblem {
+  std::string message;
+  std::string note;
+};
+std::optional<TargetProblem> FindTargetProblem(const std::string& target, const std::string& what);
+
+// The DOS device a part of `target` names (AUX for "SUB\aux.txt"), or empty.
+std::string DeviceIn(const std::string& target);
+
+// The name DOS gives `target`: letters upper-cased, and each part cut to 8 characters, a
+// dot and 3, as DOS cuts a longer name it is given ("LONGNAME1.TEXT" is LONGNAME.TEX).
+std::string DosForm(const std::string& target);
+
+// The targets of the FILE records (part of CheckScript): the problems above, names that
+// are not DOS 8.3 names, and two targets of one destination that are the same DOS name or
+// a file and a folder of the same DOS name.
+void CheckTargets(const Script& script, Diagnostics& diagnostics);
+
+// The destination and its paths (destination_checks.cpp); part of CheckScript.
+void CheckDestinations(const Script& script, Diagnostics& diagnostics);
+
+}  // namespace vyn::pack
