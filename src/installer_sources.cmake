@@ -37,7 +37,7 @@ set(VYN_PLATFORM_DOS_SOURCES
   platform/dos/environment.cpp platform/dos/files.cpp platform/dos/memory.cpp
   platform/dos/process.cpp platform/dos/run_command.cpp)
 set(VYN_PLATFORM_WINDOWS_SOURCES
-  platform/windows/block_pipeline.cpp platform/windows/c_library.cpp platform/windows/console.cpp
+  platform/common/c_library.cpp platform/windows/block_pipeline.cpp platform/windows/console.cpp
   platform/windows/directory_change.cpp platform/windows/dos_stamp.cpp platform/windows/drives.cpp
   platform/windows/environment.cpp platform/windows/files.cpp platform/windows/memory.cpp
   platform/windows/process.cpp platform/windows/run_command.cpp platform/windows/seal_entry.cpp

@@ -14,7 +14,7 @@ target_include_directories(vynsetup PRIVATE ${VYN_SOURCE_DIR}/src)
 target_compile_definitions(vynsetup PRIVATE
   "VYN_PLATFORM_MEMORY_MODEL=\"platform/posix/memory_model.h\"")
 # No loop in the C library may turn into a call to the function it implements.
-set_source_files_properties(${_vyn_windows}/c_library.cpp PROPERTIES COMPILE_OPTIONS
+set_source_files_properties(${VYN_SOURCE_DIR}/src/platform/common/c_library.cpp PROPERTIES COMPILE_OPTIONS
   "-ffreestanding")
 set_target_properties(vynsetup PROPERTIES OUTPUT_NAME vynsetup-windows SUFFIX .exe
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

@@ -1,8 +1,9 @@
-// The C library functions that compiled C++ calls by name, for a program that links no C
-// runtime: the memory block functions (the compiler emits memcpy, memmove, memset and
-// memcmp calls of its own) and the string functions the core uses. Built freestanding so
-// that no loop becomes a call to the function it implements.
+// The few C library functions that compiled C++ calls by name in a stub that links no C
+// library (DOS, Windows): the memory block functions (the compilers emit memcpy, memmove,
+// memset, memcmp and bcmp calls of their own) and the string functions freestanding code
+// uses. Built with -ffreestanding so no loop becomes a call to itself.
 #include <cstddef>
+#include <cstdint>
 
 extern "C" {
 
@@ -33,6 +34,10 @@ int memcmp(const void* a, const void* b, size_t count) {
     if (*x != *y) return *x - *y;
   }
   return 0;
+}
+
+int bcmp(const void* a, const void* b, size_t count) {
+  return memcmp(a, b, count);
 }
 
 size_t strlen(const char* text) {
@@ -69,9 +74,24 @@ char* strrchr(const char* text, int c) {
   }
 }
 
-// Static objects' destructors are registered here; the installer ends without running them.
+char* strcpy(char* destination, const char* source) {
+  char* d = destination;
+  while ((*d++ = *source++)) {
+  }
+  return destination;
+}
+
+// Static objects' destructors are registered here (clang's way, and mingw's atexit); a stub
+// ends without running them.
+int __cxa_atexit(void (*)(void*), void*, void*) {
+  return 0;
+}
 int atexit(void (*)()) {
   return 0;
+}
+void* __dso_handle = nullptr;
+void __cxa_pure_virtual() {
+  __builtin_trap();
 }
 
 }  // extern "C"
