@@ -8,9 +8,10 @@ set(VYN_DECODER_SOURCES
   codec/checksum.cpp codec/bit_reader.cpp codec/frequency_model.cpp codec/decode/frozen_table.cpp
   codec/decode/suffix_sums.cpp codec/rank_list.cpp codec/decode/decode_plain.cpp
   codec/decode/decode_rank_list.cpp codec/decode/decode_modelled.cpp codec/decode/block_decoder.cpp)
-# Finding and reading the package and its seal, with the installer's two end routines.
+# Finding and reading the package and its seal, with the installer's two end routines
+# (src/program/: below every layer that calls them).
 set(VYN_STARTUP_SOURCES
-  package/package_reader.cpp package/package_start.cpp installer/program_end.cpp package/crc32.cpp)
+  package/package_reader.cpp package/package_start.cpp program/program_end.cpp package/crc32.cpp)
 set(VYN_EXTRACT_SOURCES extract/file_record_layout.cpp extract/file_record.cpp
   extract/target_folders.cpp)
 set(VYN_VARIABLES_SOURCES

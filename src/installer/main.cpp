@@ -2,8 +2,8 @@
 // switches /D, /D=PATH, /V, /Y and /?, sets up the DOS services and the installation
 // variables, opens the package behind its own image and hands control for good to the run
 // loop or the listing walker.
-#include "installer/messages.h"
-#include "installer/switches.h"
+#include "program/messages.h"
+#include "program/switches.h"
 #include "package/package_reader.h"
 #include "platform/common/ascii_case.h"
 #include "platform/common/path_folders.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "installer/messages.h"
-#include "installer/program_end.h"
+#include "program/messages.h"
+#include "program/program_end.h"
 #include "package/package_start.h"
 #include "platform/files.h"
 

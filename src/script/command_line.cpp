@@ -16,7 +16,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "installer/messages.h"
+#include "program/messages.h"
 #include "package/package_reader.h"
 #include "platform/common/ascii_case.h"
 #include "platform/common/format_text.h"

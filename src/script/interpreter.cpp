@@ -2,8 +2,8 @@
 #include "script/interpreter.h"
 
 #include "extract/file_record.h"
-#include "installer/messages.h"
-#include "installer/program_end.h"
+#include "program/messages.h"
+#include "program/program_end.h"
 #include "package/package_reader.h"
 #include "script/command_line.h"
 #include "script/make_directory.h"

@@ -5,8 +5,8 @@
 #include "script/listing.h"
 
 #include "extract/file_record_layout.h"
-#include "installer/messages.h"
-#include "installer/program_end.h"
+#include "program/messages.h"
+#include "program/program_end.h"
 #include "package/package_reader.h"
 #include "platform/console.h"
 #include "script/opcodes.h"

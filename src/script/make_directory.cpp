@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "installer/messages.h"
-#include "installer/program_end.h"
+#include "program/messages.h"
+#include "program/program_end.h"
 #include "platform/common/path_folders.h"
 #include "variables/variables.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "extract/file_record_layout.h"
-#include "installer/messages.h"
-#include "installer/program_end.h"
-#include "installer/switches.h"
+#include "program/messages.h"
+#include "program/program_end.h"
+#include "program/switches.h"
 #include "package/package_reader.h"
 #include "platform/common/ascii_case.h"
 #include "platform/common/program_exit.h"

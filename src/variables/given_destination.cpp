@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "installer/messages.h"
-#include "installer/program_end.h"
+#include "program/messages.h"
+#include "program/program_end.h"
 #include "platform/common/format_text.h"
 #include "variables/path_answer.h"
 #include "variables/variables.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "installer/messages.h"
+#include "program/messages.h"
 #include "platform/common/path_folders.h"
 #include "platform/console.h"
 

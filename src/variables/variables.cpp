@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "installer/messages.h"
-#include "installer/program_end.h"
-#include "installer/switches.h"
+#include "program/messages.h"
+#include "program/program_end.h"
+#include "program/switches.h"
 #include "package/package_reader.h"
 #include "platform/console.h"
 #include "platform/drives.h"

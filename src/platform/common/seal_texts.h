@@ -2,7 +2,7 @@
 // before the rest of it may be used and so carry their own copies of them: the Linux one
 // in C++ (platform/posix/seal_entry.cpp), the DOS one in assembly
 // (platform/dos_runtime/seal_check.S). Macros, since the assembler takes them too;
-// installer/messages.h and the tests take the same ones. A length fault reads
+// program/messages.h and the tests take the same ones. A length fault reads
 // "The installer is damaged or incomplete: N of M bytes are there": the file's length
 // (the bytes that could be read), then the length sealed.
 #pragma once

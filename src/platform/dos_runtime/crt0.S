@@ -52,7 +52,7 @@ needs_386:
   int $0x21
   movw $0x4CFF, %ax
   int $0x21
-// The program's one text that cannot stand in src/installer/messages.h: it is printed before
+// The program's one text that cannot stand in src/program/messages.h: it is printed before
 // anything else of the program may run, from the code segment (DS = CS above).
 needs_386_text:
   .ascii "This program needs a 386 or later processor"

@@ -12,7 +12,7 @@
 #include "codec/encode/block_encoder.h"
 #include "extract/file_record.h"
 #include "inspect/mapping_guard.h"
-#include "installer/messages.h"
+#include "program/messages.h"
 #include "package/package_start.h"
 #include "script/opcodes.h"
 

@@ -1,10 +1,10 @@
-// EndOfScript and FatalMessage; and the switches' storage (installer/switches.h), which
+// EndOfScript and FatalMessage; and the switches' storage (program/switches.h), which
 // the entry point sets.
-#include "installer/program_end.h"
+#include "program/program_end.h"
 
 #include <cstdarg>
 
-#include "installer/switches.h"
+#include "program/switches.h"
 #include "platform/common/program_exit.h"
 #include "platform/console.h"
 
