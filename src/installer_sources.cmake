@@ -23,7 +23,7 @@ set(VYN_SCRIPT_SOURCES
 # the DOS command interpreter the POSIX platform runs commands with.
 set(VYN_PLATFORM_SHARED_SOURCES
   platform/common/blocks_in_order.cpp platform/common/format_text.cpp
-  platform/common/line_input.cpp platform/common/path_folders.cpp
+  platform/common/line_input.cpp platform/common/path_folders.cpp platform/common/path_search.cpp
   platform/common/program_exit.cpp platform/common/text_file.cpp)
 set(VYN_PLATFORM_POSIX_SOURCES
   platform/common/threaded_pipeline.cpp platform/posix/worker_threads.cpp platform/posix/code_page.cpp platform/posix/console.cpp
