@@ -272,7 +272,9 @@ TEST_P(DosStubTest, RunsAsTheTableSays) {
 const char* NotUnderWine(const WholeRunCase& c) {
   if (c.on_windows == OnWindows::kNotOnWindows) return c.windows_reason;
   if (!c.keys.empty() || c.on_terminal)
-    return "typed keys and a terminal need a console; Wine gives a headless run none";
+    return "typed keys and a terminal need a console: headless, Wine gives the program none, "
+           "and on a terminal it draws its console with escape sequences of its own around "
+           "every character, so the screen cannot be compared byte for byte";
   if (!c.closed.empty())
     return "Wine opens files of its own on the descriptors a Linux parent leaves closed, so the "
            "program under it never starts with a closed standard handle";
