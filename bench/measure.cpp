@@ -83,8 +83,8 @@ std::vector<StoredBlock> StoreBlocks(EncoderStates& states, const CorpusFile& fi
       const auto n =
           static_cast<uint32_t>(std::min<size_t>(codec::kBlockSize, file.bytes.size() - at));
       blocks[k].expanded = n;
-      blocks[k].raw =
-          codec::StoreBlock(state, file.bytes.data() + at, n, method, level, blocks[k].bytes);
+      blocks[k].raw = codec::StoreBlock(state, file.bytes.data() + at, n, method, level,
+                                        blocks[k].bytes, codec::kEveryMethod);
     }
   };
   std::vector<std::thread> threads;

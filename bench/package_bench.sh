@@ -71,11 +71,14 @@ peak_kib() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum reside
 cd "$work"
 t_max=$(best_time "$vynpack" build bench.vyn -o max.pkg --package-only --level max -q)
 t_default=$(best_time "$vynpack" build bench.vyn -o default.pkg --package-only -q)
+t_speed=$(best_time "$vynpack" build bench.vyn -o speed.pkg --package-only --favor speed -q)
 "$vynpack" build bench.vyn -o SETUP --stub "$stub" -q
+"$vynpack" build bench.vyn -o SPEED --stub "$stub" --favor speed -q
 t_zip=$(best_time sh -c 'rm -f bench.zip && zip -9 -r -q bench.zip files')
 
 setup_run() { rm -rf out && mkdir out && cd out && ../SETUP /D < /dev/null; cd ..; }
 setup1_run() { rm -rf out && mkdir out && cd out && VYN_THREADS=1 ../SETUP /D < /dev/null; cd ..; }
+speed1_run() { rm -rf out && mkdir out && cd out && VYN_THREADS=1 ../SPEED /D < /dev/null; cd ..; }
 unzip_run() { rm -rf out && mkdir out && cd out && unzip -o -q ../bench.zip; cd ..; }
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 # paired A B: A and B in turn, max(runs, 5) times each; prints the median wall times of A
@@ -93,6 +96,7 @@ paired() {
 setup_run > /dev/null 2>&1 && unzip_run > /dev/null 2>&1  # warm the page cache
 read -r t_setup t_unzip r_setup <<< "$(paired setup_run unzip_run)"
 read -r t_setup1 t_unzip1 r_setup1 <<< "$(paired setup1_run unzip_run)"
+read -r t_speed1 t_unzip2 r_speed1 <<< "$(paired speed1_run unzip_run)"
 rm -rf out && mkdir out && cd out
 setup_peak=$(peak_kib ../SETUP /D < /dev/null)
 setup1_peak=$(VYN_THREADS=1 peak_kib ../SETUP /D < /dev/null)
@@ -108,10 +112,13 @@ echo "payload: $n files, $payload bytes ($sets); $cores cores; builds best of $r
 printf '%-44s %12s %12s %8s\n' "" "vyn" "zip" "ratio"
 printf '%-44s %12d %12d %8s\n' "size, vynpack --level max vs zip -9" "$(size max.pkg)" "$(size bench.zip)" "$(ratio "$(size max.pkg)" "$(size bench.zip)")"
 printf '%-44s %12d %12d %8s\n' "size, vynpack default level vs zip -9" "$(size default.pkg)" "$(size bench.zip)" "$(ratio "$(size default.pkg)" "$(size bench.zip)")"
+printf '%-44s %12d %12d %8s\n' "size, vynpack --favor speed vs zip -9" "$(size speed.pkg)" "$(size bench.zip)" "$(ratio "$(size speed.pkg)" "$(size bench.zip)")"
 printf '%-44s %12.3f %12.3f %8s\n' "build s, default level ($cores jobs) vs zip -9" "$t_default" "$t_zip" "$(ratio "$t_default" "$t_zip")"
+printf '%-44s %12.3f %12.3f %8s\n' "build s, --favor speed ($cores jobs) vs zip -9" "$t_speed" "$t_zip" "$(ratio "$t_speed" "$t_zip")"
 printf '%-44s %12.3f %12.3f %8s\n' "build s, --level max ($cores jobs) vs zip -9" "$t_max" "$t_zip" "$(ratio "$t_max" "$t_zip")"
 printf '%-44s %12.3f %12.3f %8.3f\n' "install s, SETUP /D (all threads) vs unzip -o" "$t_setup" "$t_unzip" "$r_setup"
 printf '%-44s %12.3f %12.3f %8.3f\n' "install s, SETUP /D (1 thread) vs unzip -o" "$t_setup1" "$t_unzip1" "$r_setup1"
+printf '%-44s %12.3f %12.3f %8.3f\n' "  the same, --favor speed (deflate)" "$t_speed1" "$t_unzip2" "$r_speed1"
 printf '%-44s %12s %12s %8s\n' "install peak memory KiB, SETUP vs unzip" "$setup_peak" "$unzip_peak" "$(ratio "$setup_peak" "$unzip_peak")"
 printf '%-44s %12s %12s %8s\n' "  the same, SETUP with 1 thread" "$setup1_peak" "$unzip_peak" "$(ratio "$setup1_peak" "$unzip_peak")"
 printf '%-44s %12s\n' "installer peak memory, KiB (limit 4096)" "$(( setup_peak > setup1_peak ? setup_peak : setup1_peak ))"

@@ -28,9 +28,10 @@ namespace {
 
 using codec::EncodeLevel;
 
-constexpr int kRows = 5;  // methods 0 to 3, then auto
-constexpr int kAutoRow = 4;
-constexpr const char* kRowNames[kRows] = {"0", "1", "2", "3", "auto"};
+constexpr int kRows = 6;  // methods 0 to 3, deflate, then auto (every method, as packages)
+constexpr int kDeflateRow = 4;
+constexpr int kAutoRow = 5;
+constexpr const char* kRowNames[kRows] = {"0", "1", "2", "3", "deflate", "auto"};
 constexpr int kLevelCount = 3;
 constexpr std::array<EncodeLevel, kLevelCount> kLevels = {EncodeLevel::kFast, EncodeLevel::kDefault,
                                                           EncodeLevel::kMax};
@@ -54,7 +55,7 @@ struct FolderResult {
 };
 
 int RowMethod(int row) {
-  return row == kAutoRow ? codec::kMethodAuto : row;
+  return row == kAutoRow ? codec::kMethodAuto : row == kDeflateRow ? codec::kMethodDeflate : row;
 }
 bool Measured(const Options& o, int row) {
   return !o.auto_only || row == kAutoRow;
@@ -75,7 +76,7 @@ void PrintFile(const Options& o, const CorpusFile& file, const FolderResult& r) 
               static_cast<unsigned long long>(r.deflate_blocks));
   for (int row = 0; row < kRows; ++row) {
     if (!Measured(o, row)) continue;
-    std::printf("  method %-4s", kRowNames[row]);
+    std::printf("  method %-7s", kRowNames[row]);
     for (int l = 0; l < kLevelCount; ++l) {
       const Measurement& v = r.vyn[row][l];
       std::printf("  %-7s %8llu %5.3f%s", kLevelNames[l], static_cast<unsigned long long>(v.stored),
@@ -96,7 +97,7 @@ void PrintTotals(const Options& o, const std::string& name, const FolderResult& 
       static_cast<unsigned long long>(z.stored), static_cast<unsigned long long>(r.deflate_blocks),
       z_enc, z_dec);
   std::printf(
-      "  method level     stored  /deflate-9  /per-block  encode MB/s (x deflate-9)  decode MB/s "
+      "   method level     stored  /deflate-9  /per-block  encode MB/s (x deflate-9)  decode MB/s "
       "(x inflate)\n");
   for (int row = 0; row < kRows; ++row) {
     if (!Measured(o, row)) continue;
@@ -104,7 +105,7 @@ void PrintTotals(const Options& o, const std::string& name, const FolderResult& 
       const Measurement& v = r.vyn[row][l];
       const double enc = Speed(v.expanded, v.encode_seconds);
       const double dec = Speed(v.expanded, v.decode_seconds);
-      std::printf("  %6s %-7s %9llu  %9.4f  %10.4f  %11.2f (%7.3f)  %11.1f (%7.3f)%s\n",
+      std::printf("  %7s %-7s %9llu  %9.4f  %10.4f  %11.2f (%7.3f)  %11.1f (%7.3f)%s\n",
                   kRowNames[row], kLevelNames[l], static_cast<unsigned long long>(v.stored),
                   Ratio(v.stored, z.stored), Ratio(v.stored, r.deflate_blocks), enc, enc / z_enc,
                   dec, dec / z_dec, v.exact ? "" : "  MISMATCH");

@@ -7,7 +7,9 @@ set(_vyn_src ${CMAKE_CURRENT_LIST_DIR})
 set(VYN_DECODER_SOURCES
   codec/checksum.cpp codec/bit_reader.cpp codec/frequency_model.cpp codec/decode/frozen_table.cpp
   codec/decode/suffix_sums.cpp codec/rank_list.cpp codec/decode/decode_plain.cpp
-  codec/decode/decode_rank_list.cpp codec/decode/decode_modelled.cpp codec/decode/block_decoder.cpp)
+  codec/decode/decode_rank_list.cpp codec/decode/decode_modelled.cpp codec/decode/deflate_decoder.cpp
+  codec/decode/deflate_huffman_block.cpp
+  codec/decode/block_decoder.cpp)
 # Finding and reading the package and its seal, with the installer's two end routines
 # (src/program/: below every layer that calls them).
 set(VYN_STARTUP_SOURCES

@@ -19,8 +19,10 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
 # -march=i386: i686 would emit cmov. No -ffreestanding here: it implies -fno-builtin, which
 # turns every small fixed memcpy into a call; only the C library file itself is freestanding.
-set(VYN_DOS_FLAGS "-m16 -march=i386 -Os -fno-pic -fno-pie -fno-exceptions -fno-rtti \
--fno-stack-protector -fno-asynchronous-unwind-tables -fno-unwind-tables \
+# -mstack-alignment=4: the i386 ABI's 16-byte frames serve SSE data, which a 386 has none of;
+# kept at 4, no function pads and realigns its frame (about 2 KB of the installer's code).
+set(VYN_DOS_FLAGS "-m16 -march=i386 -Os -mstack-alignment=4 -fno-pic -fno-pie -fno-exceptions \
+-fno-rtti -fno-stack-protector -fno-asynchronous-unwind-tables -fno-unwind-tables \
 -fno-threadsafe-statics -ffunction-sections -fdata-sections")
 set(CMAKE_CXX_FLAGS_INIT "${VYN_DOS_FLAGS}")
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")

@@ -1,8 +1,10 @@
-// The compressed block format shared by the four methods and its entry, BlockDecoder.
+// The compressed block format and its entry, BlockDecoder.
 //
-//   byte 0, bits 0-2   method code: 4, 5, 6, 7 select methods 0, 1, 2, 3; 0-3 are not decodable
+//   byte 0, bits 0-2   method code: 4, 5, 6, 7 select the classic methods 0, 1, 2, 3
 //   byte 0, bit 3 ...  the method's bit stream, least significant bit first in each byte,
 //                      a sequence of literals and matches closed by the method's end code
+//   byte 0 = 0x02      the deflate method: from byte 1 a raw deflate stream
+//   any other byte 0   not decodable (method codes 0-3 with any other bits)
 //
 // The decoder prints nothing and allocates nothing: buffers in, a result code out.
 #pragma once
@@ -27,6 +29,9 @@ inline constexpr uint32_t kMaxInputLength = 65000;   // longest input the entry 
 //               (ModelSlot, decode_modelled.cpp), 3,680 bytes each. They are the deepest
 //               stack use of the DOS stub, which reserves 16 KB of stack.
 inline constexpr uint32_t kModelSlotsSize = 11040;
+
+// Byte 0 of a block of a method that takes the whole byte for its code.
+inline constexpr uint8_t kDeflateMethodByte = 0x02;
 
 // Result codes. Zero or more is the number of bytes produced.
 inline constexpr int DECODE_CORRUPT = -1;

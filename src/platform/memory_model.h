@@ -18,6 +18,10 @@ namespace vyn {
 // the block checksum and the decoders read them (a far pointer where the input buffer
 // lies in a segment of its own, a plain pointer elsewhere).
 static_assert(sizeof(InputBuffer) == sizeof(InputBytes), "one pointer, two views");
+// InputWord: a bit buffer of 32 or 64 bits; LoadInputWord(at): the bytes from `at` on as
+// one little-endian InputWord.
+static_assert(sizeof(InputWord) == 4 || sizeof(InputWord) == 8, "a bit buffer of 32 or 64");
+static_assert(sizeof(LoadInputWord(InputBytes{})) == sizeof(InputWord), "one word a load");
 // The package reader's forward buffer, in bytes.
 static_assert(kPackageReadBufferSize > 0, "the reader reads through its buffer");
 // The tables of the seal's CRC-32 (1 KB each) and of the block checksum (512 bytes each):

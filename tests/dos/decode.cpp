@@ -1,12 +1,15 @@
 // DECODE.EXE: the installer's block decoder as 16-bit code, on the buffers the installer
 // gives it (near output and work area, the input in its own far segment). Reads BLOCK.BIN
 // (expanded length as a 16-bit word, then the stored bytes), writes OUT.BIN and prints
-// "result=N". The DOSBox test feeds it blocks of every method and checks the bytes.
+// "result=N". The DOSBox test feeds it blocks of every method and checks the bytes. With
+// VYN_DECODE_TIMES=N in the environment it decodes the block N times, for timing the
+// decoder in DOSBox: the difference between two counts is the decoding alone.
 #include <cstdint>
 
 #include "codec/block_format.h"
 #include "platform/dos_runtime/far_pointer.h"
 #include "platform/dos_runtime/int21.h"
+#include "platform/dos_runtime/program.h"
 
 namespace dos = vyn::dos;
 namespace codec = vyn::codec;
@@ -45,6 +48,15 @@ int ReadBlock(uint16_t segment, uint16_t* expanded) {
   return head.failed || head.value != 2 || body.failed ? -1 : body.value;
 }
 
+// VYN_DECODE_TIMES as a number, 1 when unset.
+unsigned DecodeTimes() {
+  char text[8];
+  if (!dos::GetEnvironmentVariable("VYN_DECODE_TIMES", text, sizeof(text))) return 1;
+  unsigned times = 0;
+  for (const char* c = text; *c >= '0' && *c <= '9'; ++c) times = times * 10 + (*c - '0');
+  return times == 0 ? 1 : times;
+}
+
 }  // namespace
 
 int main() {
@@ -54,8 +66,11 @@ int main() {
   int stored = segment ? ReadBlock(segment, &expanded) : -1;
   if (stored < 0) return Put("result=(no block)\r\n"), 1;
   auto* input = reinterpret_cast<vyn::InputBytes>(0);
-  int result = codec::BlockDecoder(output, expanded, input, static_cast<uint16_t>(stored),
-                                   work_area, sizeof(work_area));
+  int result = 0;
+  for (unsigned n = DecodeTimes(); n != 0; --n) {
+    result = codec::BlockDecoder(output, expanded, input, static_cast<uint16_t>(stored), work_area,
+                                 sizeof(work_area));
+  }
   Put("result=");
   PutNumber(result);
   Put("\r\n");

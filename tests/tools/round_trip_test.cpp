@@ -125,7 +125,7 @@ TEST_P(MethodTest, InstallsThroughTheStub) {
 INSTANTIATE_TEST_SUITE_P(EveryMethod, MethodTest,
                          ::testing::Values(MethodCase{"raw", 0}, MethodCase{"0", 4},
                                            MethodCase{"1", 5}, MethodCase{"2", 6},
-                                           MethodCase{"3", 7}),
+                                           MethodCase{"3", 7}, MethodCase{"deflate", 2}),
                          [](const auto& param_info) {
                            return "Method_" + std::string(param_info.param.option);
                          });
@@ -178,7 +178,70 @@ INSTANTIATE_TEST_SUITE_P(
     Options, DecompileTest,
     ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"--method", "1"},
                       std::vector<std::string>{"--level", "fast"},
-                      std::vector<std::string>{"--package-only", "--method", "0"}));
+                      std::vector<std::string>{"--package-only", "--method", "0"},
+                      std::vector<std::string>{"--favor", "speed"},
+                      std::vector<std::string>{"--methods", "classic"},
+                      std::vector<std::string>{"--method", "deflate", "--level", "fast"}));
+
+// Byte 0 of every compressed block of BIG.TXT in the installer `name`, and their stored sum.
+struct StoredBlocks {
+  std::vector<uint8_t> first_bytes;
+  size_t bytes = 0;
+};
+
+StoredBlocks BigTxtBlocks(const std::string& installer) {
+  const std::vector<uint8_t> bytes(installer.begin(), installer.end());
+  StoredBlocks blocks;
+  for (const pack::WalkedItem& item : pack::WalkPackageBytes(bytes).items) {
+    if (item.operand != "BIG.TXT") continue;
+    for (const pack::WalkedBlock& block : item.blocks) {
+      blocks.bytes += block.header.stored_length;
+      if (block.header.stored_length != block.header.expanded_length) {
+        blocks.first_bytes.push_back(block.stored[0]);
+      }
+    }
+  }
+  return blocks;
+}
+
+// --favor speed keeps to deflate (and raw), --methods classic to methods 0 to 3, and the
+// default, the smallest block of all, is never larger than either.
+TEST_F(RoundTripTest, FavorAndMethodSetChooseAmongTheirMethods) {
+  ASSERT_EQ(Build("SPEED", {"--favor", "speed"}).exit_code, 0);
+  ASSERT_EQ(Build("CLASSIC", {"--methods", "classic"}).exit_code, 0);
+  ASSERT_EQ(Build("SIZE").exit_code, 0);
+  const StoredBlocks speed = BigTxtBlocks(ReadFileBytes(dir / "SPEED"));
+  const StoredBlocks classic = BigTxtBlocks(ReadFileBytes(dir / "CLASSIC"));
+  const StoredBlocks size = BigTxtBlocks(ReadFileBytes(dir / "SIZE"));
+  ASSERT_FALSE(speed.first_bytes.empty());
+  for (uint8_t first : speed.first_bytes) EXPECT_EQ(first, 0x02);
+  for (uint8_t first : classic.first_bytes) EXPECT_GE(first & 7, 4);
+  EXPECT_LE(size.bytes, std::min(speed.bytes, classic.bytes));
+  EXPECT_NE(RunVynpack(dir.path, {"list", "-v", "SPEED"}).out.find("  Deflate  "),
+            std::string::npos);
+  RunOptions options;
+  options.args = {"/D"};
+  options.input = "y";
+  EXPECT_EQ(RunProgram(dir / "SPEED", options).exit_code, 0);
+  EXPECT_EQ(ReadFileBytes(dir / "APP/BIG.TXT"), big);
+}
+
+TEST_F(RoundTripTest, AClassicBuildRefusesAnotherMethodByName) {
+  RunResult r = Build("SETUP", {"--methods", "classic", "--method", "deflate"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err,
+            "vynpack: error: --method deflate is not one of the classic methods 0 to 3, the only "
+            "ones --methods classic allows\n");
+  WriteFileBytes(dir / "d.vyn", "FILE \"A.TXT\" FROM \"hello.txt\" METHOD deflate\n");
+  r = RunVynpack(dir.path, {"build", "d.vyn", "-o", "D", "-q", "--methods", "classic"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err,
+            "d.vyn:1:1: error: METHOD deflate is not one of the classic methods 0 to 3, the only "
+            "ones --methods classic allows\n"
+            " 1 | FILE \"A.TXT\" FROM \"hello.txt\" METHOD deflate\n"
+            "   | ^\n");
+  EXPECT_EQ(RunVynpack(dir.path, {"build", "d.vyn", "-o", "D", "-q"}).exit_code, 0);
+}
 
 TEST_F(RoundTripTest, DecompiledScriptReadsAsWritten) {
   WriteFileBytes(dir / "s.vyn",
@@ -259,7 +322,8 @@ TEST_P(MzStubTest, PackageFollowsTheImage) {
   stub[5] = static_cast<char>(c.pages >> 8);
   WriteFileBytes(dir / "stub.exe", stub);
   ASSERT_EQ(Build("SETUP.EXE", {"--stub", "stub.exe"}).exit_code, 0);
-  ASSERT_EQ(Build("PACKAGE", {"--package-only"}).exit_code, 0);
+  // a foreign stub keeps the build to the classic methods
+  ASSERT_EQ(Build("PACKAGE", {"--package-only", "--methods", "classic"}).exit_code, 0);
   const std::string installer = ReadFileBytes(dir / "SETUP.EXE");
   const std::string package = ReadFileBytes(dir / "PACKAGE");
   ASSERT_EQ(installer.size(), c.image + package.size());

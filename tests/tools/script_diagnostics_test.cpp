@@ -46,7 +46,9 @@ const std::string kIfMd = "DOS IF NOT EXIST %ID_%NAME\\NUL MD %ID_%NAME";
 const std::vector<std::string> kForeignStub = {"--stub", "foreign.exe"};
 const std::string kForeignStubWarning =
     "foreign.exe: warning: a DOS executable, but it has no seal record; the installer cannot "
-    "be sealed\n";
+    "be sealed\n"
+    "foreign.exe: note: not a Vyn stub: the files are compressed with the classic methods 0 to "
+    "3 only, as with --methods classic, since a stub of another make decodes no others\n";
 
 const DiagnosticCase kCases[] = {
     {"UnknownKeyword", "FLIE \"A.TXT\" FROM \"a.txt\"\n",
@@ -115,7 +117,7 @@ const DiagnosticCase kCases[] = {
         "FILE \"A.TXT\" FROM \"a.txt\" TIME \"1979-01-01 00:00:00\""),
      2},
     {"BadMethod", "FILE \"A.TXT\" FROM \"a.txt\" METHOD 4\n",
-     At(1, 34, "error", "unknown method '4': expected raw, 0, 1, 2, 3 or auto",
+     At(1, 34, "error", "unknown method '4': expected raw, 0, 1, 2, 3, deflate or auto",
         "FILE \"A.TXT\" FROM \"a.txt\" METHOD 4"),
      2},
     {"TrailingToken", "MAKE_DIR now\n", At(1, 10, "error", "unexpected 'now'", "MAKE_DIR now"), 2},

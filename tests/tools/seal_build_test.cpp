@@ -109,7 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnsealableCase{"DosProgram", MzStub(0),
                        "warning: a DOS executable, but it has no seal record; the installer "
-                       "cannot be sealed",
+                       "cannot be sealed\nstub: note: not a Vyn stub: the files are compressed "
+                       "with the classic methods 0 to 3 only, as with --methods classic, since a "
+                       "stub of another make decodes no others",
                        0},
         UnsealableCase{"TwoRecordsElf", ElfStub(2),
                        "warning: its seal marker occurs 2 times; the installer cannot be sealed",

@@ -7,6 +7,7 @@
 
 #include "codec/encode/block_encoder.h"
 #include "installer_fixture.h"
+#include "program/messages.h"
 #include "script/opcodes.h"
 #include "whole_run_groups.h"
 
@@ -197,6 +198,47 @@ std::vector<WholeRunCase> CoreCases() {
                          {"APP/M1.TXT", LongText() + LongText().substr(0, 1000), kStamp},
                          {"APP/M2.TXT", LongText() + LongText().substr(0, 1000), kStamp},
                          {"APP/M3.TXT", LongText() + LongText().substr(0, 1000), kStamp}}});
+  // The deflate method: a whole block and a short one, as libdeflate writes them; then a
+  // stream whose one match reaches before the block's first byte; then byte 0 of 0x12,
+  // method code 2 with another bit set.
+  c.push_back({.name = "DeflateBlocksInstall",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     const std::string text = LongText();
+                     p.File("D.TXT", kTime, kDate,
+                            {Encoded(text, codec::kMethodDeflate),
+                             Encoded(text.substr(0, 1000), codec::kMethodDeflate)});
+                     p.Op(0);
+                     return p;
+                   },
+               .out = "\nCreating C:\\APP\\D.TXT...\n\n",
+               .files = {{"APP/D.TXT", LongText() + LongText().substr(0, 1000), kStamp}}});
+  // fixed codes: 'a', then length 3 at distance 2
+  c.push_back(
+      {.name = "ADeflateDistanceBeforeTheBlockIsCorrupt",
+       .package =
+           [] {
+             PackageWriter p = Destination();
+             p.File("A.TXT", kTime, kDate, {CompressedBlock(4, {0x02, 0x4B, 0x04, 0x42, 0x00})});
+             return p;
+           },
+       .out = "\nCreating C:\\APP\\A.TXT.",
+       .err = text::kCorruptData,
+       .exit_code = 255,
+       .files = {{"APP/A.TXT", ""}}});
+  c.push_back({.name = "MethodCodeTwoWithOtherBitsIsUnknown",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     p.File("A.TXT", kTime, kDate,
+                            {CompressedBlock(3, {0x12, 0x4B, 0x4C, 0x4A, 0x06, 0x00})});
+                     return p;
+                   },
+               .out = "\nCreating C:\\APP\\A.TXT.",
+               .err = text::kUnknownMethod,
+               .exit_code = 255,
+               .files = {{"APP/A.TXT", ""}}});
   c.push_back({.name = "ABadChecksumStopsBeforeTheBlockIsWritten",
                .package =
                    [] {

@@ -1,11 +1,14 @@
 // EncodeBlock and StoreBlock: the level chooses the parser, kMethodAuto keeps the smallest
-// of the four methods, and StoreBlock falls back to the raw bytes.
+// of the methods allowed, and StoreBlock falls back to the raw bytes. The extra methods'
+// table stands here.
 #include "codec/encode/block_encoder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "codec/encode/bit_writer.h"
+#include "codec/encode/deflate_block.h"
 #include "codec/encode/encoder_state.h"
 #include "codec/encode/item_writer.h"
 #include "codec/encode/parsers.h"
@@ -62,7 +65,31 @@ bool MostlyText(const uint8_t* data, uint32_t length) {
   return text * 10 >= length * 9;
 }
 
+constexpr ExtraMethod kExtraMethods[] = {
+    {kMethodDeflate, kDeflateMethodByte, "deflate", "Deflate", true, EncodeDeflateBlock},
+};
+
 }  // namespace
+
+std::span<const ExtraMethod> ExtraMethods() {
+  return kExtraMethods;
+}
+
+const ExtraMethod* FindExtraMethod(int method) {
+  for (const ExtraMethod& m : kExtraMethods) {
+    if (m.method == method) return &m;
+  }
+  return nullptr;
+}
+
+int MethodOfBlock(uint8_t first_byte) {
+  const unsigned code = first_byte & ((1u << kMethodCodeBits) - 1);
+  if (code >= kMethodCodeBase) return static_cast<int>(code - kMethodCodeBase);
+  for (const ExtraMethod& m : kExtraMethods) {
+    if (m.first_byte == first_byte) return m.method;
+  }
+  return kMethodUnknown;
+}
 
 std::span<const LzItem> ParseBlock(EncoderState& state, const uint8_t* data, uint32_t length,
                                    int method, EncodeLevel level) {
@@ -113,13 +140,11 @@ size_t EncoderStateBytes(const EncoderState& state) {
          HeldBytes(o.block);
 }
 
-void EncodeBlock(EncoderState& state, const uint8_t* data, size_t length, int method,
-                 EncodeLevel level, std::vector<uint8_t>& out) {
-  const auto size = static_cast<uint32_t>(std::min<size_t>(length, kBlockSize));
-  if (method != kMethodAuto) {
-    EncodeWithMethod(state, data, size, method, level, out);
-    return;
-  }
+namespace {
+
+// The smallest of the four classic methods, as the level allows.
+void EncodeClassic(EncoderState& state, const uint8_t* data, uint32_t size, EncodeLevel level,
+                   std::vector<uint8_t>& out) {
   if (level == EncodeLevel::kMax) {
     EncodeWithMethod(state, data, size, 0, level, out);
     for (int m = 1; m < kMethods; ++m) {
@@ -135,6 +160,38 @@ void EncodeBlock(EncoderState& state, const uint8_t* data, size_t length, int me
   for (int m = 0; m < kWidestMethod; ++m) {
     EncodeItems(items, m, state.candidate);
     if (state.candidate.size() < out.size()) std::swap(state.candidate, out);
+  }
+}
+
+bool Allows(MethodChoice choice, const ExtraMethod& m) {
+  return !choice.classic_only && (choice.favor == Favor::kSize || m.fast_to_decode);
+}
+
+// Whether kMethodAuto tries the classic methods: always but under kSpeed, which keeps them
+// only when classic_only leaves nothing else.
+bool AllowsClassic(MethodChoice choice) {
+  return choice.favor == Favor::kSize || choice.classic_only;
+}
+
+}  // namespace
+
+void EncodeBlock(EncoderState& state, const uint8_t* data, size_t length, int method,
+                 EncodeLevel level, std::vector<uint8_t>& out, MethodChoice choice) {
+  const auto size = static_cast<uint32_t>(std::min<size_t>(length, kBlockSize));
+  if (const ExtraMethod* extra = FindExtraMethod(method)) {
+    extra->encode(data, size, level, out);
+    return;
+  }
+  if (method != kMethodAuto) {
+    EncodeWithMethod(state, data, size, method, level, out);
+    return;
+  }
+  out.clear();
+  if (AllowsClassic(choice)) EncodeClassic(state, data, size, level, out);
+  for (const ExtraMethod& m : kExtraMethods) {
+    if (!Allows(choice, m)) continue;
+    m.encode(data, size, level, state.candidate);
+    if (out.empty() || state.candidate.size() < out.size()) std::swap(state.candidate, out);
   }
 }
 
@@ -169,12 +226,15 @@ bool WillNotShrink(EncoderState& state, const uint8_t* data, uint32_t length) {
 }  // namespace
 
 bool StoreBlock(EncoderState& state, const uint8_t* data, size_t length, int method,
-                EncodeLevel level, std::vector<uint8_t>& out) {
+                EncodeLevel level, std::vector<uint8_t>& out, MethodChoice choice) {
   const auto size = static_cast<uint32_t>(std::min<size_t>(length, kBlockSize));
-  const bool probe = level != EncodeLevel::kFast && method != kMethodRaw;
+  // The probe writes a classic method: it speaks for the blocks that try one.
+  const bool classic =
+      method == kMethodAuto ? AllowsClassic(choice) : method >= 0 && method < kMethods;
+  const bool probe = level != EncodeLevel::kFast && classic;
   if (probe && WillNotShrink(state, data, size)) method = kMethodRaw;
   if (method != kMethodRaw) {
-    EncodeBlock(state, data, length, method, level, out);
+    EncodeBlock(state, data, length, method, level, out, choice);
     if (out.size() < length) return false;
   }
   out.assign(data, data + length);

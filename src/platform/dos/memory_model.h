@@ -12,6 +12,13 @@ namespace vyn {
 using InputBuffer = dos::Far<uint8_t>*;       // where a block's stored bytes are read to
 using InputBytes = dos::Far<const uint8_t>*;  // what the checksum and the decoder read
 
+// The deflate decoder's bit buffer, a 386's register, and the input's bytes from `at` on as
+// one little-endian word of it, read through GS.
+using InputWord = uint32_t;
+inline InputWord LoadInputWord(InputBytes at) {
+  return at[0] | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
+}
+
 // The package reader's forward buffer, near.
 inline constexpr unsigned kPackageReadBufferSize = 1024;
 

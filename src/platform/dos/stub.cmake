@@ -14,4 +14,8 @@ target_compile_definitions(vyn_dos_core PUBLIC
 # intrinsic in the far address space.
 set_source_files_properties(${VYN_SOURCE_DIR}/src/package/package_reader.cpp
   ${VYN_SOURCE_DIR}/src/platform/dos/memory.cpp PROPERTIES COMPILE_OPTIONS "-fno-builtin")
+# The deflate decoder but its hot loop (deflate_huffman_block.cpp) is built for size: its
+# refills and table builds are calls, not inlined copies.
+set_source_files_properties(${VYN_SOURCE_DIR}/src/codec/decode/deflate_decoder.cpp
+  PROPERTIES COMPILE_OPTIONS "-Oz")
 vyn_add_dos_program(VYNSETUP ${VYN_INSTALLER_MAIN_SOURCES} LIBRARIES vyn_dos_core)

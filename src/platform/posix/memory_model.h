@@ -4,11 +4,21 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace vyn {
 
 using InputBuffer = uint8_t*;       // where a block's stored bytes are read to
 using InputBytes = const uint8_t*;  // what the checksum and the decoder read
+
+// The deflate decoder's bit buffer, and the input's bytes from `at` on as one little-endian
+// word of it (the host is little-endian; the caller keeps the word inside the input).
+using InputWord = uint64_t;
+inline InputWord LoadInputWord(InputBytes at) {
+  InputWord word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
 
 // The package reader's forward buffer.
 inline constexpr unsigned kPackageReadBufferSize = 64 * 1024;

@@ -18,8 +18,9 @@ constexpr size_t kBlocksPerWorker = 4;
 
 }  // namespace
 
-BlockPipeline::BlockPipeline(std::vector<SourceFile> files, int jobs, codec::EncodeLevel level)
-    : files_(std::move(files)), level_(level) {
+BlockPipeline::BlockPipeline(std::vector<SourceFile> files, int jobs, codec::EncodeLevel level,
+                             codec::MethodChoice choice)
+    : files_(std::move(files)), level_(level), choice_(choice) {
   for (size_t f = 0; f < files_.size(); ++f) {
     for (uint64_t offset = 0; offset < files_[f].size; offset += codec::kBlockSize) {
       const uint64_t left = files_[f].size - offset;
@@ -54,7 +55,7 @@ void BlockPipeline::Compress(codec::EncoderState& state, const Job& job, Slot& s
     return;
   }
   codec::StoreBlock(state, data.data(), job.length, files_[job.file].method, level_,
-                    slot.block.stored);
+                    slot.block.stored, choice_);
   slot.block.expanded_length = static_cast<uint16_t>(job.length);
   slot.block.checksum = codec::BlockChecksum(slot.block.stored.data(),
                                              static_cast<uint16_t>(slot.block.stored.size()));

@@ -30,7 +30,8 @@ struct StoredBlock {
 
 class BlockPipeline {
  public:
-  BlockPipeline(std::vector<SourceFile> files, int jobs, codec::EncodeLevel level);
+  BlockPipeline(std::vector<SourceFile> files, int jobs, codec::EncodeLevel level,
+                codec::MethodChoice choice);
   BlockPipeline(const BlockPipeline&) = delete;
   BlockPipeline& operator=(const BlockPipeline&) = delete;
 
@@ -52,6 +53,7 @@ class BlockPipeline {
 
   std::vector<SourceFile> files_;
   codec::EncodeLevel level_;
+  codec::MethodChoice choice_;
   std::vector<Job> jobs_;                          // every block of every file, in order
   std::vector<codec::EncoderStateHandle> states_;  // one per worker
   std::vector<Slot> window_;                       // block i in slot i % size while in flight

@@ -8,12 +8,19 @@
 #include "build/script.h"
 #include "build/stub.h"
 #include "shared/host_files.h"
+#include "shared/method_keyword.h"
 #include "shared/seal_record.h"
 
 namespace vyn::pack {
 namespace {
 
-// The stub of `command`, checked; empty with the messages given when it cannot be used.
+// The note on a foreign stub, which decodes the classic methods only.
+constexpr const char* kForeignStubNote =
+    "not a Vyn stub: the files are compressed with the classic methods 0 to 3 only, as with "
+    "--methods classic, since a stub of another make decodes no others";
+
+// The stub of `command`, checked; empty with the messages given when it cannot be used. A
+// foreign stub (no seal record) gets the note that the build keeps to the classic methods.
 std::optional<Stub> LoadStub(const BuildCommand& command, BuildInputs& inputs) {
   std::string path = command.stub;
   if (path.empty()) {
@@ -47,6 +54,7 @@ std::optional<Stub> LoadStub(const BuildCommand& command, BuildInputs& inputs) {
     d.Warning(std::string(stub->mz && stub->seal_records == 0 ? "a DOS executable, but " : "") +
               *unsealable + "; the installer cannot be sealed");
   }
+  if (stub->seal_records == 0 && !command.options.choice.classic_only) d.Note(kForeignStubNote);
   return stub;
 }
 
@@ -55,6 +63,32 @@ std::optional<Stub> LoadStub(const BuildCommand& command, BuildInputs& inputs) {
 // is meant for a Vyn stub.
 bool NeedsFolderLines(const BuildCommand& command, const Stub& stub) {
   return !command.package_only && stub.seal_records == 0;
+}
+
+// The error for a method the classic set leaves out, named by --method or METHOD.
+std::string ClassicOnlyError(const std::string& named_by, int method, bool foreign_stub) {
+  return named_by + " " + MethodKeyword(method) + " is not one of the classic methods 0 to 3, " +
+         (foreign_stub ? "the only ones a stub of another make decodes"
+                       : "the only ones --methods classic allows");
+}
+
+// Under the classic methods, a FILE's METHOD or the command line's --method that names
+// another one is an error.
+bool CheckClassicMethods(const Script& script, const BuildOptions& options, bool foreign_stub,
+                         Diagnostics& script_messages) {
+  if (!options.choice.classic_only) return true;
+  bool ok = true;
+  if (codec::FindExtraMethod(options.method)) {
+    Diagnostics("vynpack").Error(ClassicOnlyError("--method", options.method, foreign_stub));
+    ok = false;
+  }
+  for (const Instruction& in : script.instructions) {
+    if (in.method && codec::FindExtraMethod(*in.method)) {
+      script_messages.Error(in.at, ClassicOnlyError("METHOD", *in.method, foreign_stub));
+      ok = false;
+    }
+  }
+  return ok;
 }
 
 }  // namespace
@@ -94,6 +128,9 @@ int RunBuild(const BuildCommand& command) {
   if (script_messages.errors() != 0) return kExitUsage;
   BuildOptions options = command.options;
   options.progress = !command.quiet && isatty(STDERR_FILENO);
+  const bool foreign_stub = !command.package_only && stub.seal_records == 0;
+  if (foreign_stub) options.choice.classic_only = true;
+  if (!CheckClassicMethods(script, options, foreign_stub, script_messages)) return kExitUsage;
   Diagnostics output_messages(command.output);
   return BuildPackage(script, options, stub, std::move(inputs), command.output,
                       {script_messages, output_messages})

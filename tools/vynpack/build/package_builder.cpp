@@ -173,7 +173,7 @@ bool BuildPackage(const Script& script, const BuildOptions& options, const Stub&
     return false;
   }
   Progress progress(options.progress);
-  BlockPipeline pipeline(files, options.jobs, options.level);
+  BlockPipeline pipeline(files, options.jobs, options.level, options.choice);
   StreamWriter out(file);
   out.Stub(stub.image, stub.seal_offset);
   bool ok = WriteStream(script, pipeline, files, stamps, out, progress, counts, messages.script);

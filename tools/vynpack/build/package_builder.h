@@ -21,6 +21,7 @@ namespace vyn::pack {
 struct BuildOptions {
   int method = codec::kMethodAuto;
   codec::EncodeLevel level = codec::EncodeLevel::kDefault;
+  codec::MethodChoice choice = codec::kEveryMethod;  // what auto chooses among
   int jobs = 1;
   bool progress = false;
 };

@@ -131,11 +131,11 @@ bool ParseFileOptions(LineParser& p, Instruction& in) {
       in.stamp = stamp;
     } else if (Upper(*option) == "METHOD") {
       const SourcePosition value_at = p.Here();
-      const std::optional<std::string> value = p.Word("a method: raw, 0, 1, 2, 3 or auto");
+      const std::optional<std::string> value = p.Word("a method: " + MethodKeywordList());
       if (!value) return false;
       in.method = ParseMethodKeyword(*value);
       if (!in.method) {
-        p.d.Error(value_at, "unknown method '" + *value + "': expected raw, 0, 1, 2, 3 or auto");
+        p.d.Error(value_at, "unknown method '" + *value + "': expected " + MethodKeywordList());
         return false;
       }
     } else {

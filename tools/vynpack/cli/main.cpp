@@ -25,6 +25,10 @@ int DefaultJobs() {
 const std::map<std::string, Target> kTargets = {
     {"linux", Target::kLinux}, {"dos", Target::kDos}, {"windows", Target::kWindows}};
 
+const std::map<std::string, vyn::codec::Favor> kFavors = {{"size", vyn::codec::Favor::kSize},
+                                                          {"speed", vyn::codec::Favor::kSpeed}};
+const std::map<std::string, bool> kMethodSets = {{"all", false}, {"classic", true}};
+
 // The options that build and pack share.
 void AddBuildOptions(CLI::App* sub, BuildCommand& build, std::string& method) {
   CLI::Option* stub = sub->add_option(
@@ -38,8 +42,16 @@ void AddBuildOptions(CLI::App* sub, BuildCommand& build, std::string& method) {
   sub->add_flag("--package-only", build.package_only, "Write the bare package, without a stub");
   sub->add_option("--level", build.options.level, "Compression effort: fast, default or max")
       ->transform(CLI::CheckedTransformer(kLevels, CLI::ignore_case));
-  sub->add_option("--method", method, "Method of every file: auto, raw, 0, 1, 2 or 3")
-      ->check(CLI::IsMember({"auto", "raw", "0", "1", "2", "3"}, CLI::ignore_case));
+  sub->add_option("--method", method, "Method of every file: " + MethodKeywordList())
+      ->check(CLI::IsMember(MethodKeywords(), CLI::ignore_case));
+  sub->add_option("--favor", build.options.choice.favor,
+                  "What auto picks blocks for: size (the smallest, the default) or speed "
+                  "(deflate or raw, which install fastest)")
+      ->transform(CLI::CheckedTransformer(kFavors, CLI::ignore_case));
+  sub->add_option("--methods", build.options.choice.classic_only,
+                  "Methods auto may use: all (the default) or classic (0 to 3 only, for a stub "
+                  "that knows no others)")
+      ->transform(CLI::CheckedTransformer(kMethodSets, CLI::ignore_case));
   sub->add_option("-j,--jobs", build.options.jobs,
                   "Blocks compressed in parallel (default: all cores)")
       ->check(CLI::Range(1, 1024));

@@ -23,6 +23,8 @@ std::string MethodName(const WalkedItem& item) {
   const std::optional<int> method = RecordMethod(item);
   if (!method || *method == codec::kMethodRaw) return "Stored";
   if (*method == codec::kMethodAuto) return "Mixed";
+  if (const codec::ExtraMethod* extra = codec::FindExtraMethod(*method)) return extra->listing;
+  if (*method == codec::kMethodUnknown) return "Unknown";
   return "LZ-" + std::to_string(*method);
 }
 

@@ -8,12 +8,11 @@
 
 #include "codec/block_format.h"
 #include "codec/checksum.h"
-#include "codec/encode/bit_writer.h"
 #include "codec/encode/block_encoder.h"
 #include "extract/file_record.h"
 #include "inspect/mapping_guard.h"
-#include "program/messages.h"
 #include "package/package_start.h"
+#include "program/messages.h"
 #include "script/opcodes.h"
 
 namespace vyn::pack {
@@ -154,8 +153,7 @@ std::optional<int> RecordMethod(const WalkedItem& item) {
     if (b.cut || b.header.stored_length == b.header.expanded_length || b.header.stored_length == 0)
       continue;
     raw_only = false;
-    const int m = (b.stored[0] & ((1 << codec::kMethodCodeBits) - 1)) -
-                  static_cast<int>(codec::kMethodCodeBase);
+    const int m = codec::MethodOfBlock(b.stored[0]);
     if (method && *method != m) return codec::kMethodAuto;
     method = m;
   }

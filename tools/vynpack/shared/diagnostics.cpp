@@ -101,4 +101,8 @@ void Diagnostics::Warning(const std::string& message) {
   Emit(file_, "warning", message);
 }
 
+void Diagnostics::Note(const std::string& message) {
+  Emit(file_, "note", message);
+}
+
 }  // namespace vyn::pack

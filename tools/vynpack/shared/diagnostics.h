@@ -39,6 +39,8 @@ class Diagnostics {
   // Messages about the file as a whole (no line and column).
   void Error(const std::string& message);
   void Warning(const std::string& message);
+  // A remark that is neither (counted by neither).
+  void Note(const std::string& message);
 
   // Keeps the messages that follow until Release, which writes them sorted by line and
   // column (messages about the whole file first), each kept in the order it came.
