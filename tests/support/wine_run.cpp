@@ -138,6 +138,13 @@ RunResult RunInWine(const WineRunOptions& options) {
               program};
   run.args.insert(run.args.end(), options.args.begin(), options.args.end());
   RunResult result = RunProgram("/bin/sh", run);
+  // A client that reaches the prefix's server just as it shuts down is refused before the
+  // program starts (about once in a few hundred runs under load): the program never ran,
+  // so running it again is the same run.
+  for (int retry = 0;
+       retry < 2 && result.out.empty() && result.err.rfind("wine client error:", 0) == 0; ++retry) {
+    result = RunProgram("/bin/sh", run);
+  }
   close(held);
   return result;
 }
