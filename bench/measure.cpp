@@ -59,7 +59,7 @@ bool ExpandBlocks(const std::vector<StoredBlock>& blocks, std::vector<uint8_t>& 
     } else {
       const int n = codec::BlockDecoder(out.data() + at, codec::kBlockSize, b.bytes.data(),
                                         static_cast<uint16_t>(b.bytes.size()), work.data(),
-                                        codec::kWorkAreaSize);
+                                        codec::kWorkAreaSize, static_cast<uint16_t>(b.expanded));
       ok = ok && n == static_cast<int>(b.expanded);
     }
     at += b.expanded;

@@ -9,7 +9,7 @@ set(VYN_DECODER_SOURCES
   codec/decode/suffix_sums.cpp codec/rank_list.cpp codec/decode/decode_plain.cpp
   codec/decode/decode_rank_list.cpp codec/decode/decode_modelled.cpp codec/decode/deflate_decoder.cpp
   codec/decode/deflate_huffman_block.cpp
-  codec/decode/block_decoder.cpp)
+  codec/decode/block_decoder.cpp codec/decode/lzma_decoder.cpp)
 # Finding and reading the package and its seal, with the installer's two end routines
 # (src/program/: below every layer that calls them).
 set(VYN_STARTUP_SOURCES

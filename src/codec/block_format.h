@@ -1,6 +1,7 @@
 // The compressed block format and its entry, BlockDecoder.
 //
 //   byte 0, bits 0-2   method code: 4, 5, 6, 7 select the classic methods 0, 1, 2, 3
+//   byte 0 = 0x03      the LZMA method: byte 1 its properties, from byte 2 a range-coded stream
 //   byte 0, bit 3 ...  the method's bit stream, least significant bit first in each byte,
 //                      a sequence of literals and matches closed by the method's end code
 //   byte 0 = 0x02      the deflate method: from byte 1 a raw deflate stream
@@ -15,10 +16,11 @@
 
 namespace vyn::codec {
 
-inline constexpr uint32_t kBlockSize = 32768;        // largest expanded length of a block
-inline constexpr uint32_t kInputBufferSize = 33068;  // largest stored length of a block
-inline constexpr uint32_t kWorkAreaSize = 7168;      // scratch space the decoder needs
-inline constexpr uint32_t kMaxInputLength = 65000;   // longest input the entry accepts
+inline constexpr uint32_t kBlockSize = 32768;           // largest expanded length of a block
+inline constexpr uint32_t kInputBufferSize = 33068;     // largest stored length of a block
+inline constexpr uint32_t kClassicWorkAreaSize = 7168;  // the entry's least work area
+inline constexpr uint32_t kWorkAreaSize = 15980;    // what every method needs: LZMA's probabilities
+inline constexpr uint32_t kMaxInputLength = 65000;  // longest input the entry accepts
 
 // What the decoder uses besides the output and the input:
 //   work area   the caller's, kWorkAreaSize bytes: up to three FrequencyModel records of
@@ -43,6 +45,11 @@ inline constexpr int DECODE_WORK_TOO_SMALL = -4;
 // work area; never reads outside input[0, input_length). Returns the number of bytes
 // produced (0 to capacity) or a negative result code. The result is an int rather than
 // a 16-bit word so that a full 32768-byte block is a plain positive count.
+// A method without an end code (LZMA) decodes exactly `expanded_length` bytes, which must
+// not exceed the capacity; the other methods decode to their end code and ignore it.
+int BlockDecoder(uint8_t* output, uint16_t capacity, InputBytes input, uint16_t input_length,
+                 void* work_area, uint16_t work_size, uint16_t expanded_length);
+// The same with the expanded length taken to be the capacity.
 int BlockDecoder(uint8_t* output, uint16_t capacity, InputBytes input, uint16_t input_length,
                  void* work_area, uint16_t work_size);
 

@@ -9,13 +9,13 @@
 #include "codec/checksum.h"
 #include "extract/file_record_layout.h"
 #include "extract/target_folders.h"
-#include "program/messages.h"
-#include "program/program_end.h"
 #include "package/package_reader.h"
 #include "platform/block_pipeline.h"
 #include "platform/common/ascii_case.h"
 #include "platform/common/program_exit.h"
 #include "platform/console.h"
+#include "program/messages.h"
+#include "program/program_end.h"
 #include "variables/variables.h"
 
 namespace vyn::extract {
@@ -76,9 +76,9 @@ void ExpandBlock(platform::BlockSlot& slot, void* work_area) {
   } else if (slot.stored_length == slot.expanded_length) {
     slot.result = slot.expanded_length;
   } else {
-    slot.result =
-        codec::BlockDecoder(slot.output, kOutputBufferSize, slot.input, slot.stored_length,
-                            work_area, static_cast<uint16_t>(codec::kWorkAreaSize));
+    slot.result = codec::BlockDecoder(
+        slot.output, kOutputBufferSize, slot.input, slot.stored_length, work_area,
+        static_cast<uint16_t>(kSuppliedWorkArea), slot.expanded_length);
   }
 }
 
@@ -99,7 +99,7 @@ void CommitBlock(platform::BlockSlot& slot) {
 
 constexpr platform::BlockStages kStages = {ReadBlock,         ExpandBlock,
                                            CommitBlock,       codec::kInputBufferSize,
-                                           kOutputBufferSize, codec::kWorkAreaSize};
+                                           kOutputBufferSize, kSuppliedWorkArea};
 
 }  // namespace
 

@@ -2,8 +2,6 @@
 // switches /D, /D=PATH, /V, /Y and /?, sets up the DOS services and the installation
 // variables, opens the package behind its own image and hands control for good to the run
 // loop or the listing walker.
-#include "program/messages.h"
-#include "program/switches.h"
 #include "package/package_reader.h"
 #include "platform/common/ascii_case.h"
 #include "platform/common/path_folders.h"
@@ -12,6 +10,8 @@
 #include "platform/drives.h"
 #include "platform/environment.h"
 #include "platform/process.h"
+#include "program/messages.h"
+#include "program/switches.h"
 #include "script/interpreter.h"
 #include "script/listing.h"
 #include "variables/given_destination.h"

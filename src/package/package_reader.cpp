@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "program/messages.h"
-#include "program/program_end.h"
 #include "package/package_start.h"
 #include "platform/files.h"
+#include "program/messages.h"
+#include "program/program_end.h"
 
 namespace vyn::startup {
 namespace {

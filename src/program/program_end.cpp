@@ -4,9 +4,9 @@
 
 #include <cstdarg>
 
-#include "program/switches.h"
 #include "platform/common/program_exit.h"
 #include "platform/console.h"
+#include "program/switches.h"
 
 namespace vyn::startup {
 

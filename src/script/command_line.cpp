@@ -16,7 +16,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "program/messages.h"
 #include "package/package_reader.h"
 #include "platform/common/ascii_case.h"
 #include "platform/common/format_text.h"
@@ -24,6 +23,7 @@
 #include "platform/common/text_file.h"
 #include "platform/console.h"
 #include "platform/run_command.h"
+#include "program/messages.h"
 #include "script/variable_expansion.h"
 #include "variables/variables.h"
 

@@ -2,9 +2,9 @@
 #include "script/interpreter.h"
 
 #include "extract/file_record.h"
+#include "package/package_reader.h"
 #include "program/messages.h"
 #include "program/program_end.h"
-#include "package/package_reader.h"
 #include "script/command_line.h"
 #include "script/make_directory.h"
 #include "script/opcodes.h"

@@ -5,10 +5,10 @@
 #include "script/listing.h"
 
 #include "extract/file_record_layout.h"
-#include "program/messages.h"
-#include "program/program_end.h"
 #include "package/package_reader.h"
 #include "platform/console.h"
+#include "program/messages.h"
+#include "program/program_end.h"
 #include "script/opcodes.h"
 #include "variables/variables.h"
 

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
+#include "platform/common/path_folders.h"
 #include "program/messages.h"
 #include "program/program_end.h"
-#include "platform/common/path_folders.h"
 #include "variables/variables.h"
 
 namespace vyn::script {

@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "extract/file_record_layout.h"
-#include "program/messages.h"
-#include "program/program_end.h"
-#include "program/switches.h"
 #include "package/package_reader.h"
 #include "platform/common/ascii_case.h"
 #include "platform/common/program_exit.h"
 #include "platform/console.h"
 #include "platform/drives.h"
+#include "program/messages.h"
+#include "program/program_end.h"
+#include "program/switches.h"
 #include "script/opcodes.h"
 #include "variables/variables.h"
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "platform/common/format_text.h"
 #include "program/messages.h"
 #include "program/program_end.h"
-#include "platform/common/format_text.h"
 #include "variables/path_answer.h"
 #include "variables/variables.h"
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "program/messages.h"
 #include "platform/common/path_folders.h"
 #include "platform/console.h"
+#include "program/messages.h"
 
 namespace vyn::script {
 namespace {

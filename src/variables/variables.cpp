@@ -5,13 +5,13 @@
 
 #include <cstring>
 
-#include "program/messages.h"
-#include "program/program_end.h"
-#include "program/switches.h"
 #include "package/package_reader.h"
 #include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
+#include "program/messages.h"
+#include "program/program_end.h"
+#include "program/switches.h"
 #include "variables/given_destination.h"
 #include "variables/path_answer.h"
 

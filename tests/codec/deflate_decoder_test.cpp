@@ -317,7 +317,7 @@ TEST(DeflateMethod, EachBrokenRuleIsCorrupt) {
 
 TEST(DeflateMethod, OnlyTheWholeByte0x02SelectsTheMethod) {
   Bytes block = StoredAbc().bytes;
-  for (uint8_t first : Bytes{0x0A, 0x12, 0x22, 0x42, 0x82, 0xFA, 0x03, 0x00, 0x01}) {
+  for (uint8_t first : Bytes{0x0A, 0x12, 0x22, 0x42, 0x82, 0xFA, 0x0B, 0x00, 0x01}) {
     block[0] = first;
     EXPECT_EQ(Decode(block).code, DECODE_UNKNOWN_METHOD) << int{first};
   }

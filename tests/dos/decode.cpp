@@ -17,7 +17,7 @@ namespace codec = vyn::codec;
 namespace {
 
 uint8_t output[codec::kBlockSize];
-alignas(4) uint8_t work_area[codec::kWorkAreaSize];
+alignas(4) uint8_t work_area[vyn::kSuppliedWorkArea];
 
 void Put(const char* text) {
   uint16_t n = 0;

@@ -117,7 +117,7 @@ const DiagnosticCase kCases[] = {
         "FILE \"A.TXT\" FROM \"a.txt\" TIME \"1979-01-01 00:00:00\""),
      2},
     {"BadMethod", "FILE \"A.TXT\" FROM \"a.txt\" METHOD 4\n",
-     At(1, 34, "error", "unknown method '4': expected raw, 0, 1, 2, 3, deflate or auto",
+     At(1, 34, "error", "unknown method '4': expected raw, 0, 1, 2, 3, deflate, lzma or auto",
         "FILE \"A.TXT\" FROM \"a.txt\" METHOD 4"),
      2},
     {"TrailingToken", "MAKE_DIR now\n", At(1, 10, "error", "unexpected 'now'", "MAKE_DIR now"), 2},

@@ -27,8 +27,14 @@ class SealBuildTest : public ::testing::Test {
     WriteFileBytes(dir / "s.vyn", "FILE \"A.TXT\" FROM \"a.txt\" TIME \"1994-06-15 12:30:00\"\n");
     ASSERT_EQ(
         RunVynpack(dir.path, {"build", "s.vyn", "-o", "PKG", "-q", "--package-only"}).exit_code, 0);
+    ASSERT_EQ(RunVynpack(dir.path, {"build", "s.vyn", "-o", "PKGD", "-q", "--package-only",
+                                    "--target", "dos"})
+                  .exit_code,
+              0);
   }
   std::string Package() { return ReadFileBytes(dir / "PKG"); }
+  // For a DOS stub, whose work area keeps LZMA blocks to fewer context bits.
+  std::string DosPackage() { return ReadFileBytes(dir / "PKGD"); }
 };
 
 struct SealedStubCase {
@@ -51,7 +57,7 @@ TEST_P(SealedStubTest, RecordHoldsTheLengthAndCrc) {
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const std::string installer = ReadFileBytes(dir / "SETUP");
-  const std::string package = Package();
+  const std::string package = c.stub.substr(0, 2) == "MZ" ? DosPackage() : Package();
   ASSERT_EQ(installer.size(), c.image + package.size());
   EXPECT_EQ(installer.substr(c.image), package);
   const size_t fields = kFixtureRecordOffset + 16;
@@ -66,7 +72,8 @@ TEST_P(SealedStubTest, RecordHoldsTheLengthAndCrc) {
   EXPECT_EQ(tested.out, "seal: ok, " + std::to_string(installer.size()) + " bytes with CRC-32 " +
                             pack::HexCrc(seal.crc) + " (the whole file)\nA.TXT: ok\n");
   EXPECT_EQ(tested.exit_code, 0);
-  EXPECT_EQ(RunVynpack(dir.path, {"list", "SETUP"}).out, RunVynpack(dir.path, {"list", "PKG"}).out);
+  EXPECT_EQ(RunVynpack(dir.path, {"list", "SETUP"}).out,
+            RunVynpack(dir.path, {"list", c.stub.substr(0, 2) == "MZ" ? "PKGD" : "PKG"}).out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stubs, SealedStubTest,
@@ -100,7 +107,16 @@ TEST_P(UnsealableStubTest, WarnsOrRefuses) {
     EXPECT_FALSE(Exists(dir / "SETUP"));
     return;
   }
-  EXPECT_EQ(ReadFileBytes(dir / "SETUP"), c.stub + Package());  // nothing sealed
+  // Nothing sealed; a foreign stub (its note says so) implies the classic methods.
+  std::string package = c.stub.substr(0, 2) == "MZ" ? DosPackage() : Package();
+  if (std::string(c.message).find("not a Vyn stub") != std::string::npos) {
+    ASSERT_EQ(RunVynpack(dir.path, {"build", "s.vyn", "-o", "PKGC", "-q", "--package-only",
+                                    "--methods", "classic"})
+                  .exit_code,
+              0);
+    package = ReadFileBytes(dir / "PKGC");
+  }
+  EXPECT_EQ(ReadFileBytes(dir / "SETUP"), c.stub + package);
   EXPECT_EQ(RunVynpack(dir.path, {"test", "SETUP"}).out, "A.TXT: ok\n");
 }
 
@@ -273,7 +289,7 @@ TEST_F(StubSearchTest, DosTargetTakesTheDosStub) {
   RunResult r = Build({"--target", "DOS"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(Front(128), dos_stub.substr(0, 128));
-  EXPECT_EQ(ReadFileBytes(dir / "SETUP").substr(700), Package());
+  EXPECT_EQ(ReadFileBytes(dir / "SETUP").substr(700), DosPackage());
   EXPECT_EQ(SealAt(ReadFileBytes(dir / "SETUP")).state, startup::kSealWholeFile);
 }
 
@@ -320,9 +336,9 @@ TEST_F(SealBuildTest, DosTargetOfTheBuild) {
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const std::string installer = ReadFileBytes(dir / "SETUP.EXE");
   EXPECT_EQ(installer.substr(0, 2), "MZ");
-  EXPECT_EQ(installer.substr(installer.size() - Package().size()), Package());
+  EXPECT_EQ(installer.substr(installer.size() - DosPackage().size()), DosPackage());
   EXPECT_EQ(RunVynpack(dir.path, {"list", "SETUP.EXE"}).out,
-            RunVynpack(dir.path, {"list", "PKG"}).out);
+            RunVynpack(dir.path, {"list", "PKGD"}).out);
   EXPECT_EQ(RunVynpack(dir.path, {"test", "SETUP.EXE"}).exit_code, 0);
 }
 

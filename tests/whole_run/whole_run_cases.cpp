@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "codec/block_format.h"
 #include "codec/encode/block_encoder.h"
 #include "installer_fixture.h"
 #include "program/messages.h"
@@ -189,15 +190,21 @@ std::vector<WholeRunCase> CoreCases() {
                        p.File("M" + std::to_string(method) + ".TXT", kTime, kDate,
                               {Encoded(text, method), Encoded(text.substr(0, 1000), method)});
                      }
+                     // LZMA, its context bits fitted to the DOS stub's work area
+                     p.File("ML.TXT", kTime, kDate,
+                            {Encoded(text, codec::kMethodLzma),
+                             Encoded(text.substr(0, 1000), codec::kMethodLzma)});
                      p.Op(OP_END);
                      return p;
                    },
                .out = "\nCreating C:\\APP\\M0.TXT...\n\nCreating C:\\APP\\M1.TXT...\n"
-                      "\nCreating C:\\APP\\M2.TXT...\n\nCreating C:\\APP\\M3.TXT...\n\n",
+                      "\nCreating C:\\APP\\M2.TXT...\n\nCreating C:\\APP\\M3.TXT...\n"
+                      "\nCreating C:\\APP\\ML.TXT...\n\n",
                .files = {{"APP/M0.TXT", LongText() + LongText().substr(0, 1000), kStamp},
                          {"APP/M1.TXT", LongText() + LongText().substr(0, 1000), kStamp},
                          {"APP/M2.TXT", LongText() + LongText().substr(0, 1000), kStamp},
-                         {"APP/M3.TXT", LongText() + LongText().substr(0, 1000), kStamp}}});
+                         {"APP/M3.TXT", LongText() + LongText().substr(0, 1000), kStamp},
+                         {"APP/ML.TXT", LongText() + LongText().substr(0, 1000), kStamp}}});
   // The deflate method: a whole block and a short one, as libdeflate writes them; then a
   // stream whose one match reaches before the block's first byte; then byte 0 of 0x12,
   // method code 2 with another bit set.
@@ -361,11 +368,15 @@ std::vector<WholeRunCase> CoreCases() {
   return c;
 }
 
+// The block at the default level; an LZMA block fits the DOS stub's work area, so that both
+// stubs decode it.
 Block Encoded(const std::string& data, int method) {
   auto state = codec::MakeEncoderState();
   std::vector<uint8_t> stored;
+  codec::MethodChoice choice = codec::kClassicMethods;
+  choice.work_area = static_cast<uint16_t>(codec::kClassicWorkAreaSize);
   codec::EncodeBlock(*state, reinterpret_cast<const uint8_t*>(data.data()), data.size(), method,
-                     codec::EncodeLevel::kDefault, stored);
+                     codec::EncodeLevel::kDefault, stored, choice);
   return CompressedBlock(static_cast<uint16_t>(data.size()), stored);
 }
 

@@ -139,6 +139,37 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                          {"M1", "abcabcabc!", StampSeconds()},
                          {"M2", "abcabcabc!", StampSeconds()},
                          {"M3", "abcabcabc!", StampSeconds()}}});
+  // abcabcabcabc: three literals, a match of 9 at 3; lc 0 lp 0 pb 0, then lc 3 lp 0 pb 2.
+  c.push_back({.name = "AnLzmaBlockInstalls",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.File("L0", kTime, kDate,
+                            {CompressedBlock(12, {0x03, 0x00, 0x00, 0x30, 0x99, 0xAB, 0xDA, 0xF3,
+                                                  0x30, 0xD7, 0x00}),
+                             RawBlock("!")});
+                     return p;
+                   },
+               .out = "\nCreating L0...\n\n",
+               .files = {{"L0", "abcabcabcabc!", StampSeconds()}}});
+  c.push_back({.name = "AnLzmaBlockOfThreeContextBitsInstallsWhereTheWorkAreaHoldsIt",
+               .package =
+                   [] {
+                     PackageWriter p;
+                     p.File("L3", kTime, kDate,
+                            {CompressedBlock(12, {0x03, 0x5D, 0x00, 0x30, 0x98, 0x88, 0xA7, 0xEA,
+                                                  0x25, 0x00, 0x00})});
+                     return p;
+                   },
+               .out = "\nCreating L3..\n\n",
+               .files = {{"L3", "abcabcabcabc", StampSeconds()}},
+               .on_dos = OnDos::kDiffers,
+               .dos_reason = "the DOS stub's data segment holds a work area of 7,168 bytes: LZMA "
+                             "blocks of lc + lp 2 or 3 need 9,836 or 15,980",
+               .dos_out = "\r\nCreating L3.",
+               .dos_err = "invalid temporary buffer size",
+               .dos_files = std::vector<ExpectedFile>{{"L3", ""}},
+               .dos_exit_code = 255});
   c.push_back({.name = "AnExistingTargetInAnyCaseIsTruncatedAndOverwritten",
                .package =
                    [] {
@@ -175,10 +206,27 @@ void AddFaultCases(std::vector<WholeRunCase>& c) {
                .err = "CRC error",
                .exit_code = 255,
                .files = {{"F.TXT", "first"}}});
-  c.push_back({.name = "AMethodCodeOfThreeIsUnknown",
-               .package = OkThen({0x03, 0x12, 0x34}),
+  // Byte 0 exactly 0x03 is the LZMA method; code 3 with another bit of byte 0 stays unknown.
+  for (uint8_t first : {uint8_t{0x0B}, uint8_t{0x83}}) {
+    c.push_back({.name = first == 0x0B ? "AMethodCodeOfThreeWithBit3SetIsUnknown"
+                                       : "AMethodCodeOfThreeWithBit7SetIsUnknown",
+                 .package = OkThen({first, 0x12, 0x34}),
+                 .out = "\nCreating F.TXT..",
+                 .err = "unknown or unsupported method",
+                 .exit_code = 255,
+                 .files = {{"F.TXT", "ok"}}});
+  }
+  c.push_back(
+      {.name = "AnLzmaBlockWhoseLcPlusLpIsFourIsUnknown",
+       .package = OkThen({0x03, 0x04, 0x00, 0x30, 0x99, 0xAB, 0xDA, 0xF3, 0x30, 0xD7, 0x00}),
+       .out = "\nCreating F.TXT..",
+       .err = "unknown or unsupported method",
+       .exit_code = 255,
+       .files = {{"F.TXT", "ok"}}});
+  c.push_back({.name = "AnLzmaBlockCutInsideItsInitialBytesIsCorrupt",
+               .package = OkThen({0x03, 0x00, 0x00}),
                .out = "\nCreating F.TXT..",
-               .err = "unknown or unsupported method",
+               .err = kCorrupt,
                .exit_code = 255,
                .files = {{"F.TXT", "ok"}}});
   c.push_back({.name = "ABlockThatYieldsFewerBytesThanStatedIsCorrupt",

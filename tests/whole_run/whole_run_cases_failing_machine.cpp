@@ -49,7 +49,7 @@ void AddMemoryCases(std::vector<WholeRunCase>& c) {
                .err = "Out of memory for working buffers",
                .exit_code = 255,
                .files = {{"APP/OLD.TXT", "old bytes\r\n"}},
-               .dos_free_memory = 138000,
+               .dos_free_memory = 140000,
                .linux_data_limit = 300000});
 }
 

@@ -6,6 +6,7 @@
 // allocator's memory is).
 #include "codec/block_format.h"
 #include "codec/decode/deflate_decoder.h"
+#include "codec/decode/lzma_decoder.h"
 #include "codec/decode/method_decoders.h"
 
 namespace vyn::codec {
@@ -31,22 +32,29 @@ int DecodeClassic(uint8_t* output, uint16_t capacity, InputBytes input, uint16_t
 }
 
 // The methods whose code is the whole first byte: the stream from byte 1 on, its length, the
-// work area of at least `work_size` bytes.
+// work area of at least `work_size` bytes (0: the method checks its need itself, after its
+// own parameters), the expanded length (for a method without an end code).
 struct WholeByteMethod {
   uint8_t first_byte;
   uint16_t work_size;
   int (*decode)(uint8_t* output, uint16_t capacity, InputBytes stream, uint16_t length,
-                void* work_area);
+                void* work_area, uint16_t work_size, uint16_t expanded_length);
 };
 
+int Deflate(uint8_t* output, uint16_t capacity, InputBytes stream, uint16_t length, void* work_area,
+            uint16_t, uint16_t) {
+  return DecodeDeflate(output, capacity, stream, length, work_area);
+}
+
 constexpr WholeByteMethod kWholeByteMethods[] = {
-    {kDeflateMethodByte, kDeflateWorkSize, DecodeDeflate},
+    {kDeflateMethodByte, kDeflateWorkSize, Deflate},
+    {kLzmaMethodByte, 0, DecodeLzma},
 };
 
 }  // namespace
 
 int BlockDecoder(uint8_t* output, uint16_t capacity, InputBytes input, uint16_t input_length,
-                 void* work_area, uint16_t work_size) {
+                 void* work_area, uint16_t work_size, uint16_t expanded_length) {
   // With no input there is no first byte to take the method code from.
   if (input_length == 0) return DECODE_CORRUPT;
   const unsigned method_code = input[0] & kMethodCodeMask;
@@ -56,14 +64,19 @@ int BlockDecoder(uint8_t* output, uint16_t capacity, InputBytes input, uint16_t 
       if (work_size < m.work_size) return DECODE_WORK_TOO_SMALL;
       if (input_length > kMaxInputLength) return DECODE_INPUT_TOO_LONG;
       return m.decode(output, capacity, input + 1, static_cast<uint16_t>(input_length - 1),
-                      work_area);
+                      work_area, work_size, expanded_length);
     }
     return DECODE_UNKNOWN_METHOD;
   }
-  if (work_size < kWorkAreaSize) return DECODE_WORK_TOO_SMALL;
+  if (work_size < kClassicWorkAreaSize) return DECODE_WORK_TOO_SMALL;
   if (input_length > kMaxInputLength) return DECODE_INPUT_TOO_LONG;
   return DecodeClassic(output, capacity, input, input_length, work_area,
                        method_code - kFirstMethodCode);
+}
+
+int BlockDecoder(uint8_t* output, uint16_t capacity, InputBytes input, uint16_t input_length,
+                 void* work_area, uint16_t work_size) {
+  return BlockDecoder(output, capacity, input, input_length, work_area, work_size, capacity);
 }
 
 }  // namespace vyn::codec

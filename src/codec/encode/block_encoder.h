@@ -14,10 +14,15 @@ namespace vyn::codec {
 
 enum class EncodeLevel { kFast, kDefault, kMax };
 
+inline constexpr uint16_t kLzmaMaxWork = 15980;  // the LZMA method's largest work area
+
 inline constexpr int kMethodAuto = -1;  // try the methods a MethodChoice allows, keep the smallest
 inline constexpr int kMethodRaw = -2;   // store raw
 inline constexpr int kMethodUnknown = -3;  // what MethodOfBlock says of an undecodable block
 inline constexpr int kMethodDeflate = 4;   // byte 0 is 0x02, then a raw deflate stream
+inline constexpr int kMethodLzma = 5;      // byte 0 is 0x03, the properties, an LZMA stream
+
+struct MethodChoice;
 
 // The methods beyond the classic four (0 to 3), one row each: its number, byte 0 of its
 // blocks, its keyword in --method and METHOD, its name in list -v, whether --favor speed
@@ -28,7 +33,8 @@ struct ExtraMethod {
   const char* keyword;
   const char* listing;
   bool fast_to_decode;
-  void (*encode)(const uint8_t* data, size_t length, EncodeLevel level, std::vector<uint8_t>& out);
+  void (*encode)(const uint8_t* data, size_t length, EncodeLevel level, const MethodChoice& choice,
+                 std::vector<uint8_t>& out);
 };
 std::span<const ExtraMethod> ExtraMethods();
 const ExtraMethod* FindExtraMethod(int method);
@@ -41,12 +47,15 @@ int MethodOfBlock(uint8_t first_byte);
 // fast (deflate) and raw; classic_only keeps methods 0 to 3, for a stub that predates the
 // others (and wins over kSpeed, which then has nothing left to keep).
 enum class Favor { kSize, kSpeed };
+// work_area: the bytes of work area the installer's stub supplies (15,980 on Linux, the
+// classic 7,168 on DOS); LZMA keeps to the properties whose probabilities fit it.
 struct MethodChoice {
   Favor favor = Favor::kSize;
   bool classic_only = false;
+  uint16_t work_area = kLzmaMaxWork;
 };
-inline constexpr MethodChoice kEveryMethod{Favor::kSize, false};
-inline constexpr MethodChoice kClassicMethods{Favor::kSize, true};
+inline constexpr MethodChoice kEveryMethod{Favor::kSize, false, kLzmaMaxWork};
+inline constexpr MethodChoice kClassicMethods{Favor::kSize, true, kLzmaMaxWork};
 
 // Per-thread scratch (hash chains, parse arrays, a second output buffer), about 1.5 MB,
 // reused across blocks. One state serves one thread at a time.
@@ -57,11 +66,12 @@ EncoderStateHandle MakeEncoderState();
 size_t EncoderStateBytes(const EncoderState& state);
 
 // Compresses `length` bytes (1 to 32768) with `method` (0 to 3, an extra method, or
-// kMethodAuto) into `out`, which is cleared first. With kMethodAuto the max level parses for
-// each of the four classic methods and keeps the smallest; the lower levels parse once and
-// keep the smallest of the four methods' writings of that parse; then each extra method that
-// `choice` allows is tried, and the smallest block of all wins. BlockDecoder with a capacity
-// of at least `length` expands the result back exactly. Always succeeds.
+// kMethodAuto) into `out`, which is cleared first. With kMethodAuto the smallest block of the
+// methods `choice` allows wins: the extra methods it allows, and the classic four at the max
+// level under Favor::kSize (or whenever classic_only), where the max level parses for each
+// of them and the lower levels parse once and write that parse with every method.
+// BlockDecoder with a capacity of at least `length` (and, for LZMA, the expanded length
+// `length`) expands the result back exactly. Always succeeds.
 void EncodeBlock(EncoderState& state, const uint8_t* data, size_t length, int method,
                  EncodeLevel level, std::vector<uint8_t>& out,
                  MethodChoice choice = kClassicMethods);

@@ -32,7 +32,7 @@ struct Compressors {
 
 }  // namespace
 
-void EncodeDeflateBlock(const uint8_t* data, size_t length, EncodeLevel level,
+void EncodeDeflateBlock(const uint8_t* data, size_t length, EncodeLevel level, const MethodChoice&,
                         std::vector<uint8_t>& out) {
   thread_local Compressors compressors;
   libdeflate_compressor* c = compressors.For(level);

@@ -12,6 +12,6 @@ namespace vyn::codec {
 
 // Writes byte 0x02 and the raw deflate stream of `length` bytes (1 to 32768) to `out`.
 void EncodeDeflateBlock(const uint8_t* data, size_t length, EncodeLevel level,
-                        std::vector<uint8_t>& out);
+                        const MethodChoice& choice, std::vector<uint8_t>& out);
 
 }  // namespace vyn::codec

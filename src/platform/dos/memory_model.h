@@ -12,6 +12,11 @@ namespace vyn {
 using InputBuffer = dos::Far<uint8_t>*;       // where a block's stored bytes are read to
 using InputBytes = dos::Far<const uint8_t>*;  // what the checksum and the decoder read
 
+// The work area file extraction supplies: the classic methods' 7,168 bytes, all the data
+// segment has room for beside the output buffer and the stack. LZMA blocks whose lc + lp is
+// at most 1 fit it (6,764 bytes); larger ones are refused as a work area too small.
+inline constexpr unsigned kSuppliedWorkArea = 7168;
+
 // The deflate decoder's bit buffer, a 386's register, and the input's bytes from `at` on as
 // one little-endian word of it, read through GS.
 using InputWord = uint32_t;

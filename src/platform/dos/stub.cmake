@@ -18,4 +18,7 @@ set_source_files_properties(${VYN_SOURCE_DIR}/src/package/package_reader.cpp
 # refills and table builds are calls, not inlined copies.
 set_source_files_properties(${VYN_SOURCE_DIR}/src/codec/decode/deflate_decoder.cpp
   PROPERTIES COMPILE_OPTIONS "-Oz")
+# The LZMA decoder too: one bit-decode and one bit-tree function, each a call.
+set_source_files_properties(${VYN_SOURCE_DIR}/src/codec/decode/lzma_decoder.cpp
+  PROPERTIES COMPILE_OPTIONS "-Oz")
 vyn_add_dos_program(VYNSETUP ${VYN_INSTALLER_MAIN_SOURCES} LIBRARIES vyn_dos_core)

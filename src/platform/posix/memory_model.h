@@ -11,6 +11,10 @@ namespace vyn {
 using InputBuffer = uint8_t*;       // where a block's stored bytes are read to
 using InputBytes = const uint8_t*;  // what the checksum and the decoder read
 
+// The work area file extraction supplies to each worker: what every method needs, LZMA's
+// probabilities at lc + lp = 3 the most (codec::kWorkAreaSize).
+inline constexpr unsigned kSuppliedWorkArea = 15980;
+
 // The deflate decoder's bit buffer, and the input's bytes from `at` on as one little-endian
 // word of it (the host is little-endian; the caller keeps the word inside the input).
 using InputWord = uint64_t;

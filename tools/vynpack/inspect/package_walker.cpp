@@ -138,9 +138,9 @@ std::optional<std::string> ExpandBlock(const WalkedBlock& block, std::vector<uin
   }
   out.assign(codec::kBlockSize, 0);
   std::vector<uint16_t> work(codec::kWorkAreaSize / sizeof(uint16_t));
-  const int result = codec::BlockDecoder(out.data(), static_cast<uint16_t>(codec::kBlockSize),
-                                         block.stored, h.stored_length, work.data(),
-                                         static_cast<uint16_t>(codec::kWorkAreaSize));
+  const int result = codec::BlockDecoder(
+      out.data(), static_cast<uint16_t>(codec::kBlockSize), block.stored, h.stored_length,
+      work.data(), static_cast<uint16_t>(codec::kWorkAreaSize), h.expanded_length);
   if (result != h.expanded_length) return extract::DecodeFaultText(result);
   out.resize(h.expanded_length);
   return std::nullopt;

@@ -1,6 +1,6 @@
 // The seal record seen from vynpack: found in a stub's image by its marker, filled in when
 // a package is put behind the stub, and read back to check an installer. The layout and
-// the CRC-32 are the installer's own (startup/seal.h).
+// the CRC-32 are the installer's own (platform/common/seal.h).
 #pragma once
 
 #include <cstddef>
