@@ -25,10 +25,10 @@ set(VYN_SCRIPT_SOURCES
 # the DOS command interpreter the POSIX platform runs commands with.
 set(VYN_PLATFORM_SHARED_SOURCES
   platform/common/blocks_in_order.cpp platform/common/format_text.cpp
-  platform/common/line_input.cpp platform/common/path_folders.cpp
+  platform/common/line_input.cpp platform/common/path_folders.cpp platform/common/path_search.cpp
   platform/common/program_exit.cpp platform/common/text_file.cpp)
 set(VYN_PLATFORM_POSIX_SOURCES
-  platform/posix/block_pipeline.cpp platform/posix/code_page.cpp platform/posix/console.cpp
+  platform/common/threaded_pipeline.cpp platform/posix/worker_threads.cpp platform/posix/code_page.cpp platform/posix/console.cpp
   platform/dos_shell/dos_command_copy.cpp platform/dos_shell/dos_commands_directories.cpp
   platform/dos_shell/dos_commands_files.cpp platform/dos_shell/dos_commands_text.cpp
   platform/dos_shell/dos_shell.cpp platform/dos_shell/dos_shell_output.cpp
@@ -39,8 +39,14 @@ set(VYN_PLATFORM_DOS_SOURCES
   platform/dos/block_pipeline.cpp platform/dos/console.cpp platform/dos/drives.cpp
   platform/dos/environment.cpp platform/dos/files.cpp platform/dos/memory.cpp
   platform/dos/process.cpp platform/dos/run_command.cpp)
+set(VYN_PLATFORM_WINDOWS_SOURCES
+  platform/common/c_library.cpp platform/common/threaded_pipeline.cpp platform/windows/worker_threads.cpp platform/windows/console.cpp
+  platform/windows/directory_change.cpp platform/windows/dos_stamp.cpp platform/windows/drives.cpp
+  platform/windows/environment.cpp platform/windows/files.cpp platform/windows/memory.cpp
+  platform/windows/process.cpp platform/windows/run_command.cpp platform/windows/seal_entry.cpp
+  platform/windows/startup.cpp)
 set(VYN_INSTALLER_MAIN_SOURCES installer/main.cpp)
 foreach(_vyn_list DECODER STARTUP EXTRACT VARIABLES SCRIPT PLATFORM_SHARED PLATFORM_POSIX
-                  PLATFORM_DOS INSTALLER_MAIN)
+                  PLATFORM_DOS PLATFORM_WINDOWS INSTALLER_MAIN)
   list(TRANSFORM VYN_${_vyn_list}_SOURCES PREPEND ${_vyn_src}/)
 endforeach()

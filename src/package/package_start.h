@@ -3,6 +3,10 @@
 //   MZ executable   offset 2: bytes used in the last 512-byte page; offset 4: pages.
 //                   start = pages * 512 when the last page is full (count 0), otherwise
 //                   (pages - 1) * 512 + count; 65 pages and 443 bytes give 64 * 512 + 443.
+//   PE executable   an MZ header whose word at 0x3C points at "PE\0\0": the end of its
+//                   image, the largest end of its headers, its sections' file data, its
+//                   certificate table and its debug data (its small DOS program's page
+//                   count says nothing about the image behind it).
 //   ELF executable  the end of its image: the largest end of the header, the program and
 //                   section header tables, any segment's file data and any section's file
 //                   data (not NOBITS), so a stub followed by a package works, stripped or not.
@@ -19,5 +23,7 @@ namespace vyn::startup {
 // Leaves the file's position anywhere: the caller seeks to the start it got.
 uint64_t FindPackageStart(platform::ReadOnlyFile& file);
 uint64_t FindPackageStartInMemory(const uint8_t* bytes, size_t size);
+// An MZ file whose word at 0x3C points at "PE\0\0": a Windows program.
+bool HasPeHeaderInMemory(const uint8_t* bytes, size_t size);
 
 }  // namespace vyn::startup

@@ -1,4 +1,4 @@
-// The package start in MZ, ELF and bare files, and the reader's zero-filled ends.
+// The package start in MZ, PE, ELF and bare files, and the reader's zero-filled ends.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,6 +6,7 @@
 #include "installer_run.h"
 #include "package/package_reader.h"
 #include "package/package_start.h"
+#include "pe_image.h"
 
 namespace vyn::testing {
 namespace {
@@ -33,6 +34,45 @@ TEST(PackageStart, MzHeaderRule) {
               c.start)
         << c.last_page << " " << c.pages;
   }
+}
+
+uint64_t StartOf(const std::string& bytes) {
+  return startup::FindPackageStartInMemory(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                           bytes.size());
+}
+
+// A PE image ends at the largest end of its headers, sections, certificate table and debug
+// data, never at its small DOS program's page count (byte 128 in every case here).
+TEST(PackageStart, PeImageEndsBehindItsLastPart) {
+  struct Case {
+    const char* name;
+    PeLayout layout;
+    uint64_t start;
+  };
+  const Case cases[] = {
+      {"sections", {.sections = {{0x400, 0x200}, {0x600, 0x400}}}, 0xA00},
+      {"headers longer than the sections",
+       {.header_size = 0xC00, .sections = {{0x400, 0x200}}},
+       0xC00},
+      {"certificate table behind the sections",
+       {.sections = {{0x400, 0x200}}, .certificate_offset = 0x800, .certificate_size = 0x108},
+       0x908},
+      {"debug data behind the sections",
+       {.sections = {{0x400, 0x200}}, .debug_data_offset = 0xA00, .debug_data_size = 0x40},
+       0xA40},
+      {"a section without file data", {.sections = {{0x400, 0x200}, {0, 0}}}, 0x600},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StartOf(PeImage(c.layout)), c.start) << c.name;
+}
+
+// Damaged PE headers are read only inside the file, and nothing they claim hangs the search.
+TEST(PackageStart, DamagedPeHeadersStayInsideTheFile) {
+  std::string image = PeImage({.sections = {{0x400, 0x200}}});
+  std::string far_header = image;
+  far_header[0x3E] = 0x7F;  // the PE header far behind the end: a DOS program
+  EXPECT_EQ(StartOf(far_header), kPeDosImageEnd);
+  EXPECT_GE(StartOf(PeImage({.file_size = 0x200, .section_count = 0xFFFF})), 0x200u);
+  EXPECT_EQ(StartOf(image.substr(0, 0x90)), 0x80u);  // cut inside the COFF header
 }
 
 TEST(PackageStart, BarePackageStartsAtZeroAndStubEndsWhereItsFileEnds) {

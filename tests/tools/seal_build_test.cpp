@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "build/package_builder.h"
+#include "pe_image.h"
 #include "platform/common/seal.h"
 #include "seal_fixture.h"
 #include "shared/seal_record.h"
@@ -140,6 +141,42 @@ INSTANTIATE_TEST_SUITE_P(
                        "error: the stub 'stub' is neither an MZ nor an ELF executable", 2}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// A PE stub is taken whole, up to the end of its sections, and sealed; before, vynpack cut it
+// to its small DOS program's 128 bytes and wrote a file that could not start. Bytes behind
+// the image (an old package) are left out.
+TEST_F(SealBuildTest, APeStubIsTakenWholeAndSealed) {
+  const PeLayout layout{.file_size = 0x800, .sections = {{0x400, 0x400}}};
+  const std::string stub = PeImage(layout, 1);
+  WriteFileBytes(dir / "stub.exe", stub + "old package");
+  RunResult r =
+      RunVynpack(dir.path, {"build", "s.vyn", "-o", "SETUP.EXE", "-q", "--stub", "stub.exe"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "stub.exe: warning: 11 bytes of 'stub.exe' behind its image (an old package or "
+            "overlay) are left out\n");
+  const std::string installer = ReadFileBytes(dir / "SETUP.EXE");
+  ASSERT_EQ(installer.size(), stub.size() + Package().size());
+  EXPECT_EQ(installer.substr(stub.size()), Package());
+  EXPECT_EQ(installer.substr(0, 0x310), stub.substr(0, 0x310));
+  const SealSeen seal = SealAt(installer, 0x300);
+  EXPECT_EQ(seal.state, startup::kSealWholeFile);
+  EXPECT_EQ(seal.length, installer.size());
+  EXPECT_EQ(seal.crc, SealedCrc32Of(installer, 0x300));
+  EXPECT_EQ(RunVynpack(dir.path, {"list", "SETUP.EXE"}).out,
+            RunVynpack(dir.path, {"list", "PKG"}).out);
+  EXPECT_EQ(RunVynpack(dir.path, {"test", "SETUP.EXE"}).exit_code, 0);
+}
+
+// A Windows program that is no Vyn stub is refused, as a foreign ELF program is: it would
+// not read the package (only a DOS program is taken unsealed).
+TEST_F(SealBuildTest, AForeignPeProgramIsRefused) {
+  WriteFileBytes(dir / "other.exe", PeImage({.file_size = 0x800, .sections = {{0x400, 0x400}}}));
+  RunResult r =
+      RunVynpack(dir.path, {"build", "s.vyn", "-o", "SETUP.EXE", "-q", "--stub", "other.exe"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err, "other.exe: error: not a Vyn installer stub: it has no seal record\n");
+}
+
 TEST(SealLimit, InstallersOver4GiBMinus1StayUnsealed) {
   std::string why;
   EXPECT_FALSE(pack::SealFor(pack::kMaxSealedLength + 1, 0, why));
@@ -254,6 +291,38 @@ TEST_F(StubSearchTest, DosTargetTakesTheDosStub) {
   EXPECT_EQ(Front(128), dos_stub.substr(0, 128));
   EXPECT_EQ(ReadFileBytes(dir / "SETUP").substr(700), DosPackage());
   EXPECT_EQ(SealAt(ReadFileBytes(dir / "SETUP")).state, startup::kSealWholeFile);
+}
+
+TEST_F(StubSearchTest, WindowsTargetTakesTheWindowsStub) {
+  RunResult none = Build({"--target", "windows"});
+  EXPECT_EQ(none.exit_code, 2);
+  EXPECT_NE(none.err.find("no installer stub 'vynsetup-windows.exe'"), std::string::npos)
+      << none.err;
+  const std::string windows_stub = PeImage({.file_size = 0x800, .sections = {{0x400, 0x400}}}, 1);
+  WriteFileBytes(dir / "prefix/libexec/vyn/vynsetup-windows.exe", windows_stub);
+  RunResult r = Build({"--target", "Windows"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(Front(0x300), windows_stub.substr(0, 0x300));
+  EXPECT_EQ(ReadFileBytes(dir / "SETUP").substr(0x800), Package());
+  EXPECT_EQ(SealAt(ReadFileBytes(dir / "SETUP"), 0x300).state, startup::kSealWholeFile);
+}
+
+// The Windows stub of the build, beside vynpack when the build made one: vynpack lists and
+// tests the installer it makes.
+TEST_F(SealBuildTest, WindowsTargetOfTheBuild) {
+  const std::string own = std::filesystem::path(VYNPACK_PATH).parent_path().string();
+  if (!Exists(own + "/vynsetup-windows.exe"))
+    GTEST_SKIP() << "no Windows stub beside vynpack: the build has none without mingw-w64";
+  RunResult r =
+      RunVynpack(dir.path, {"build", "s.vyn", "-o", "SETUP.EXE", "-q", "--target", "windows"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string installer = ReadFileBytes(dir / "SETUP.EXE");
+  EXPECT_EQ(installer.size(),
+            ReadFileBytes(own + "/vynsetup-windows.exe").size() + Package().size());
+  EXPECT_EQ(installer.substr(installer.size() - Package().size()), Package());
+  EXPECT_EQ(RunVynpack(dir.path, {"list", "SETUP.EXE"}).out,
+            RunVynpack(dir.path, {"list", "PKG"}).out);
+  EXPECT_EQ(RunVynpack(dir.path, {"test", "SETUP.EXE"}).exit_code, 0);
 }
 
 // The DOS stub of the build, beside vynpack when the build made one.

@@ -1,7 +1,8 @@
-// The demo built by vynpack for both targets and run with the same answers: the DOS
-// installer inside DOSBox shows the same texts and questions, installs the same files and
-// writes the same text file as the Linux one, and lists the same package. Only the
-// welcome, a CON record, reaches DOS's screen instead of the captured standard output.
+// The demo built by vynpack for all three targets and run with the same answers: the DOS
+// installer inside DOSBox and the Windows one under Wine show the same texts and questions,
+// install the same files and write the same text file as the Linux one, and list the same
+// package. Only the welcome, a CON record, reaches DOS's screen instead of the captured
+// standard output; under Wine, with no console, it is standard output, its bytes unchanged.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,6 +13,7 @@
 #include "dosbox_run.h"
 #include "host_tree.h"
 #include "installer_run.h"
+#include "wine_run.h"
 
 namespace vyn::testing {
 namespace {
@@ -75,6 +77,52 @@ TEST_F(DemoTest, ListsTheSamePackage) {
   EXPECT_EQ(linux_run.exit_code, 0);
   EXPECT_EQ(dos_run.exit_code, 0);
   EXPECT_EQ(dos_run.out, WithDosLineEnds(linux_run.out));
+  EXPECT_NE(linux_run.out.find("End of installation"), std::string::npos);
+}
+
+class WindowsDemoTest : public DemoTest {
+ protected:
+  void SetUp() override {
+    if (FindWine().empty()) GTEST_SKIP() << "Wine is not installed (Debian packages wine64, wine)";
+    Build("linux", "SETUP");
+    fs::create_directories(dir / "c");
+    Build("windows", "c/SETUP.EXE");
+  }
+  RunResult RunWindows(const std::vector<std::string>& args, const std::string& input) {
+    WineRunOptions options;
+    options.c_folder = dir / "c";
+    options.args = args;
+    options.input = input;
+    return RunInWine(options);
+  }
+};
+
+TEST_F(WindowsDemoTest, InstallsTheSameOnWindowsAsOnLinux) {
+  const std::string answers = "y\ny";
+  const RunResult linux_run = RunLinux({}, answers);
+  ASSERT_EQ(linux_run.exit_code, 0) << linux_run.err;
+  const RunResult windows_run = RunWindows({}, answers);
+  const std::string welcome = ReadFileBytes(kDemo + "/welcome.txt");
+  ASSERT_EQ(linux_run.out.rfind(welcome, 0), 0u);
+  EXPECT_EQ(windows_run.out, welcome + WithDosLineEnds(linux_run.out.substr(welcome.size())));
+  EXPECT_EQ(windows_run.err, "");
+  EXPECT_EQ(windows_run.exit_code, 0);
+  std::map<std::string, std::string> installed = TreeBelow(dir / "c").files;
+  installed.erase("SETUP.EXE");
+  EXPECT_EQ(installed.size(), 3u);
+  EXPECT_EQ(installed, TreeBelow(dir / "work").files);
+  for (const auto& [name, bytes] : installed) {
+    if (name == "DEMO/DEMO.CFG") continue;  // written at the run's own time
+    EXPECT_EQ(ModificationTime(dir / ("c/" + name)), ModificationTime(dir / ("work/" + name)))
+        << name;
+  }
+}
+
+TEST_F(WindowsDemoTest, ListsTheSamePackage) {
+  const RunResult linux_run = RunLinux({"/V"}, "");
+  const RunResult windows_run = RunWindows({"/V"}, "");
+  EXPECT_EQ(windows_run.exit_code, 0);
+  EXPECT_EQ(windows_run.out, WithDosLineEnds(linux_run.out));
   EXPECT_NE(linux_run.out.find("End of installation"), std::string::npos);
 }
 

@@ -1,8 +1,8 @@
 // The table of whole runs of the installer: a package, the command line and the answers
 // given, and everything the run must leave: standard output, standard error, the exit
-// code and every file of drive C:. Each case runs against the Linux stub and, inside
-// DOSBox, against the DOS stub; where DOS must differ, or a case cannot run there, the
-// case says so and why.
+// code and every file of drive C:. Each case runs against the Linux stub, inside DOSBox
+// against the DOS stub and under Wine against the Windows stub; where DOS or Windows must
+// differ, or a case cannot run there, the case says so and why.
 #pragma once
 
 #include <functional>
@@ -42,6 +42,13 @@ using Variables = std::vector<std::pair<std::string, std::string>>;
 // The start of the message of a sealed installer whose length is not the sealed one; the
 // message goes on "N of M bytes are there".
 inline constexpr char kIncomplete[] = "The installer is damaged or incomplete: ";
+
+enum class OnWindows {
+  kSame,          // the results DOS gives for an unchanged case: line ends CR LF
+  kLikeDos,       // the results the case gives for DOS (dos_out, dos_err, dos_files)
+  kDiffers,       // windows_out / windows_err / windows_files hold what differs
+  kNotOnWindows,  // not run under Wine (windows_reason says why)
+};
 
 struct WholeRunCase {
   const char* name = "";
@@ -114,6 +121,13 @@ struct WholeRunCase {
   // The installer's file name without extension, when not SETUP: on Linux the file is
   // called so, on DOS it is that name with .EXE.
   std::string program_name = {};
+  // The Windows stub under Wine: as DOS shows an unchanged case, each line end the
+  // installer prints CR LF, unless the case says otherwise and why.
+  OnWindows on_windows = OnWindows::kSame;
+  const char* windows_reason = "";
+  std::string windows_out = {}, windows_err = {};  // for kDiffers; empty: the CR LF text
+  std::optional<std::vector<ExpectedFile>> windows_files = {};
+  int windows_exit_code = -1;
 };
 
 const std::vector<WholeRunCase>& WholeRunCases();

@@ -114,7 +114,9 @@ void AddInputCases(std::vector<WholeRunCase>& c) {
                .dos_reason = kOwnEnvironment,
                .dos_out = kDosBoxVariables +
                           std::string("ISDIR_=\\\r\nISDIR=\\\r\nISDSK=C:\r\nAB=") +
-                          std::string(508, 'x') + "\r\n\r\n"});
+                          std::string(508, 'x') + "\r\n\r\n",
+               .on_windows = OnWindows::kNotOnWindows,
+               .windows_reason = kWineEnvironment});
   c.push_back({.name = "InputWithAnEmptyNameReadsNothing",
                .package =
                    [] {

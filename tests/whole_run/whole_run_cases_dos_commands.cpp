@@ -24,6 +24,15 @@ const char kNoBlankBeforeRedirection[] =
     "DOSBox's command interpreter drops the blank in front of a > redirection, which the "
     "built-in interpreter of Linux writes as DOS does";
 
+// Wine's cmd.exe, which the Windows stub runs under Wine, is neither: it reports errors
+// on standard error, a copy not at all.
+const char kWineTexts[] =
+    "Wine's cmd.exe words its messages its own way, on standard error, and reports no copy";
+// Windows keeps a folder's name as a command gives it.
+const char kNameAsGiven[] =
+    "Windows keeps a directory's name as CD was given it (cd sub is \\sub), where DOS "
+    "upper-cases it";
+
 // The installer's variables as SET lists them after Destination(), INPUT answer and
 // INPUT my dir,x (a name with a blank).
 const char kInstallerVariables[] =
@@ -31,15 +40,18 @@ const char kInstallerVariables[] =
     "IDDIR=\\APP\nANSWER=yes\nMY DIR=x\n";
 
 void AddStateCases(std::vector<WholeRunCase>& c) {
-  c.push_back({.name = "ACommandsChangeOfDirectoryStaysInForce",
-               .package =
-                   [] {
-                     return Lines({"DOS MD SUB", "DOS cd sub", "DOS CD", "CREATE REL.TXT",
-                                   "WRITE x", "CLOSE", "DOS CD \\", "DOS CD", "CREATE TOP.TXT",
-                                   "CLOSE"});
-                   },
-               .out = "C:\\SUB\n\nCreating REL.TXT.\nC:\\\n\nCreating TOP.TXT\n\n",
-               .files = {{"SUB/REL.TXT", "x\r\n"}, {"TOP.TXT", ""}}});
+  c.push_back(
+      {.name = "ACommandsChangeOfDirectoryStaysInForce",
+       .package =
+           [] {
+             return Lines({"DOS MD SUB", "DOS cd sub", "DOS CD", "CREATE REL.TXT", "WRITE x",
+                           "CLOSE", "DOS CD \\", "DOS CD", "CREATE TOP.TXT", "CLOSE"});
+           },
+       .out = "C:\\SUB\n\nCreating REL.TXT.\nC:\\\n\nCreating TOP.TXT\n\n",
+       .files = {{"SUB/REL.TXT", "x\r\n"}, {"TOP.TXT", ""}},
+       .on_windows = OnWindows::kDiffers,
+       .windows_reason = kNameAsGiven,
+       .windows_out = "C:\\sub\r\n\r\nCreating REL.TXT.\r\nC:\\\r\n\r\nCreating TOP.TXT\r\n\r\n"});
   c.push_back({.name = "ACommandsChangeOfDriveStaysInForce",
                .package =
                    [] {
@@ -52,7 +64,10 @@ void AddStateCases(std::vector<WholeRunCase>& c) {
                .files = {{"DDRIVE/SUB/REL.TXT", "x\r\n"}},
                .on_dos = OnDos::kNotOnDos,
                .dos_reason = "drive D: is a host folder mapped through VYN_DRIVE_D on Linux; in "
-                             "the DOSBox run D: is the harness's own drive"});
+                             "the DOSBox run D: is the harness's own drive",
+               .on_windows = OnWindows::kDiffers,
+               .windows_reason = kNameAsGiven,
+               .windows_out = "D:\\sub\r\n\r\nCreating REL.TXT.\r\nC:\\\r\n\r\n"});
   c.push_back({.name = "ASetLastsForItsCommandOnly",
                .package =
                    [] {
@@ -73,22 +88,29 @@ void AddStateCases(std::vector<WholeRunCase>& c) {
 void AddMachineStateCases(std::vector<WholeRunCase>& c) {
   const std::string dirty_path = DosProgramPath("DIRTY.EXE");
   const std::string dirty = dirty_path.empty() ? "" : ReadFileBytes(dirty_path);
-  c.push_back({.name = "AChildThatSpoilsRegistersLeavesTheInstallerWhole",
-               .package =
-                   [] {
-                     PackageWriter p = Destination();
-                     p.Op(OP_PERFORM, "DOS C:\\DIRTY.EXE");
-                     p.File("A.TXT", kTime, kDate, {RawBlock("installed")});
-                     p.Op(OP_PERFORM, "ECHO done");
-                     return p;
-                   },
-               .before = {{"DIRTY.EXE", dirty}},
-               .out = "Bad command or file name\n\nCreating C:\\APP\\A.TXT..\ndone\n\n",
-               .files = {{"DIRTY.EXE", dirty}, {"APP/A.TXT", "installed", StampSeconds()}},
-               .on_dos = OnDos::kDiffers,
-               .dos_reason = "DIRTY.EXE is a DOS program: DOSBox runs it, the built-in "
-                             "interpreter of Linux reports a bad command",
-               .dos_out = "\r\nCreating C:\\APP\\A.TXT..\r\ndone\r\n\r\n"});
+  c.push_back(
+      {.name = "AChildThatSpoilsRegistersLeavesTheInstallerWhole",
+       .package =
+           [] {
+             PackageWriter p = Destination();
+             p.Op(OP_PERFORM, "DOS C:\\DIRTY.EXE");
+             p.File("A.TXT", kTime, kDate, {RawBlock("installed")});
+             p.Op(OP_PERFORM, "ECHO done");
+             return p;
+           },
+       .before = {{"DIRTY.EXE", dirty}},
+       .out = "Bad command or file name\n\nCreating C:\\APP\\A.TXT..\ndone\n\n",
+       .files = {{"DIRTY.EXE", dirty}, {"APP/A.TXT", "installed", StampSeconds()}},
+       .on_dos = OnDos::kDiffers,
+       .dos_reason = "DIRTY.EXE is a DOS program: DOSBox runs it, the built-in "
+                     "interpreter of Linux reports a bad command",
+       .dos_out = "\r\nCreating C:\\APP\\A.TXT..\r\ndone\r\n\r\n",
+       .on_windows = OnWindows::kDiffers,
+       .windows_reason = "a 64-bit Windows runs no DOS program; Wine's cmd.exe says so in its "
+                         "own words",
+       .windows_out = "\r\nCreating C:\\APP\\A.TXT..\r\ndone\r\n\r\n",
+       .windows_err = "Can't recognize 'C:\\DIRTY.EXE' as an internal or external command, or "
+                      "batch script.\r\n"});
 }
 
 // Wherever commands leave DOS, the user gets the starting drive and directory back, and the
@@ -109,7 +131,11 @@ void AddStartingPlaceCases(std::vector<WholeRunCase>& c) {
                .dos_reason = "D: is the harness's own drive in DOSBox, where \\VYNSUB is made; on "
                              "Linux it is a folder of C: that holds it already",
                .dos_out = "D:\\VYNSUB\r\n\r\n",
-               .dos_end_directories = {"C:\\DISK1", "D:\\"}});
+               .dos_end_directories = {"C:\\DISK1", "D:\\"},
+               .on_windows = OnWindows::kDiffers,
+               .windows_reason = kWineTexts,
+               .windows_out = "D:\\VYNSUB\r\n\r\n",
+               .windows_err = "File already exists.\r\n\r\n"});
   const auto into_sub = [](PackageWriter p) {
     return [p] {
       PackageWriter q = Lines({"DOS MD SUB", "DOS CD SUB"});
@@ -151,7 +177,10 @@ void AddFileCommandCases(std::vector<WholeRunCase>& c) {
                  {"APP/B.TXT", "beta"}},
        .on_dos = OnDos::kDiffers,
        .dos_reason = kOwnTexts,
-       .dos_out = " A.TXT\r\n B.TXT\r\n   2 File(s) copied.\r\n\r\n"});
+       .dos_out = " A.TXT\r\n B.TXT\r\n   2 File(s) copied.\r\n\r\n",
+       .on_windows = OnWindows::kDiffers,
+       .windows_reason = kWineTexts,
+       .windows_out = "\r\n"});
   c.push_back(
       {.name = "EchoRedirectionWritesAndAppendsDosLines",
        .package =
@@ -166,25 +195,28 @@ void AddFileCommandCases(std::vector<WholeRunCase>& c) {
        .dos_reason = kNoBlankBeforeRedirection,
        .dos_files = {
            {{"CONFIG.SYS", "FILES=20\r\nDEVICE=C:\\X.SYS\r\n"}, {"NEW.TXT", "new\r\n\r\n"}}}});
-  c.push_back({.name = "FileCommandsWithWildcards",
-               .package =
-                   [] {
-                     return Lines({"DOS REN *.TXT *.BAK", "DOS DEL a.*", "DOS TYPE B.BAK",
-                                   "DOS MD X", "DOS COPY KEEP.DOC X", "DOS RD X", "DOS DEL X",
-                                   "DOS RD X"});
-                   },
-               .before = {{"A.TXT", "a"}, {"B.TXT", "b\x1Ahidden"}, {"KEEP.DOC", "k"}},
-               .out = "b        1 file(s) copied\n"
-                      "Invalid path, not directory,\nor directory not empty\n\n",
-               .files = {{"B.BAK", "b\x1Ahidden"}, {"KEEP.DOC", "k"}},
-               .on_dos = OnDos::kDiffers,
-               .dos_reason = "DOSBox's command interpreter renames without wildcards and deletes "
-                             "no folder's files by the folder's name, so B.TXT keeps its name "
-                             "and X stays",
-               .dos_out = "This is a simple version of the command, no wildcards allowed!\r\n"
-                          "File B.BAK not found.\r\n KEEP.DOC\r\n   1 File(s) copied.\r\n"
-                          "Unable to remove: X.\r\nUnable to remove: X.\r\n\r\n",
-               .dos_files = {{{"B.TXT", "b\x1Ahidden"}, {"KEEP.DOC", "k"}, {"X/KEEP.DOC", "k"}}}});
+  c.push_back(
+      {.name = "FileCommandsWithWildcards",
+       .package =
+           [] {
+             return Lines({"DOS REN *.TXT *.BAK", "DOS DEL a.*", "DOS TYPE B.BAK", "DOS MD X",
+                           "DOS COPY KEEP.DOC X", "DOS RD X", "DOS DEL X", "DOS RD X"});
+           },
+       .before = {{"A.TXT", "a"}, {"B.TXT", "b\x1Ahidden"}, {"KEEP.DOC", "k"}},
+       .out = "b        1 file(s) copied\n"
+              "Invalid path, not directory,\nor directory not empty\n\n",
+       .files = {{"B.BAK", "b\x1Ahidden"}, {"KEEP.DOC", "k"}},
+       .on_dos = OnDos::kDiffers,
+       .dos_reason = "DOSBox's command interpreter renames without wildcards and deletes "
+                     "no folder's files by the folder's name, so B.TXT keeps its name "
+                     "and X stays",
+       .dos_out = "This is a simple version of the command, no wildcards allowed!\r\n"
+                  "File B.BAK not found.\r\n KEEP.DOC\r\n   1 File(s) copied.\r\n"
+                  "Unable to remove: X.\r\nUnable to remove: X.\r\n\r\n",
+       .dos_files = {{{"B.TXT", "b\x1Ahidden"}, {"KEEP.DOC", "k"}, {"X/KEEP.DOC", "k"}}},
+       .on_windows = OnWindows::kNotOnWindows,
+       .windows_reason = "Wine's cmd.exe asks before DEL empties a folder named to it and waits "
+                         "for a key that no redirected input gives"});
   c.push_back({.name = "NothingLeavesTheDriveRootInACommand",
                .package =
                    [] {
@@ -199,7 +231,10 @@ void AddFileCommandCases(std::vector<WholeRunCase>& c) {
                .dos_reason = "DOSBox's command interpreter reports a copy its own way and drops "
                              "the blank in front of a > redirection",
                .dos_out = "C:\\\r\n A.TXT\r\n   1 File(s) copied.\r\n\r\n",
-               .dos_files = {{{"A.TXT", "a"}, {"X", "a"}, {"R.TXT", "x\r\n"}}}});
+               .dos_files = {{{"A.TXT", "a"}, {"X", "a"}, {"R.TXT", "x\r\n"}}},
+               .on_windows = OnWindows::kDiffers,
+               .windows_reason = kWineTexts,
+               .windows_out = "C:\\\r\n\r\n"});
   c.push_back({.name = "CommandErrorsAreReportedByTheInterpreterOnly",
                .package =
                    [] {
@@ -232,7 +267,18 @@ void AddFileCommandCases(std::vector<WholeRunCase>& c) {
                           "File NONE not found.\r\n A.TXT\r\n   1 File(s) copied.\r\n"
                           "The syntax of the command is incorrect.\r\nUnable to make: .\r\n"
                           "Unable to remove: \\.\r\n\r\n",
-               .dos_files = {{{"B", ""}}}});
+               .dos_files = {{{"B", ""}}},
+               .on_windows = OnWindows::kDiffers,
+               .windows_reason = kWineTexts,
+               .windows_out = "\r\n",
+               .windows_err =
+                   "Can't recognize 'FORMAT C:' as an internal or external command, or batch "
+                   "script.\r\nCan't recognize 'C:\\GAME.EXE' as an internal or external command, "
+                   "or batch script.\r\nFile not found.\r\n\r\nDirectory name invalid.\r\n\r\n"
+                   "Path not found.\r\n\r\nPath not found.\r\n\r\nNONE.*: File Not Found\r\n"
+                   "File not found.\r\n\r\nFailed to open 'NONE'\r\nFile not found.\r\n\r\n"
+                   "Sharing violation.\r\n\r\nInvalid parameter.\r\n\r\nFile not found.\r\n\r\n"
+                   "Path not found.\r\n\r\nArgument missing\r\nSharing violation.\r\n\r\n"});
   c.push_back({.name = "ACommandSeesTheInstallationVariablesAndInputResults",
                .package =
                    [] {
@@ -247,7 +293,9 @@ void AddFileCommandCases(std::vector<WholeRunCase>& c) {
                .empty_folders = {"APP"},
                .on_dos = OnDos::kDiffers,
                .dos_reason = kOwnEnvironment,
-               .dos_out = kDosBoxVariables + WithDosLineEnds(kInstallerVariables) + "\r\n"});
+               .dos_out = kDosBoxVariables + WithDosLineEnds(kInstallerVariables) + "\r\n",
+               .on_windows = OnWindows::kNotOnWindows,
+               .windows_reason = kWineEnvironment});
 }
 
 }  // namespace

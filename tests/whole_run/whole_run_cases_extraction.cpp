@@ -35,6 +35,21 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                    },
                .out = "\nCreating C:\\APP\\A.TXT..\n\n",
                .files = {{"APP/A.TXT", "hi", UtcSeconds(1994, 6, 15, 12, 30, 0)}}});
+  // The stamp is the local time of its own day: summer time for a summer stamp, whatever the
+  // season of the run (one of the two lies in the other season, so a stamp placed with the
+  // offset of the run's day is an hour off).
+  c.push_back({.name = "StampsAreLocalTimeWithTheirOwnDaysOffset",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     p.File("SUMMER.TXT", kTime, DosDate(1994, 6, 15), {RawBlock("s")});
+                     p.File("WINTER.TXT", kTime, DosDate(1994, 1, 15), {RawBlock("w")});
+                     return p;
+                   },
+               .env = {{"TZ", "Europe/Berlin"}},
+               .out = "\nCreating C:\\APP\\SUMMER.TXT..\n\nCreating C:\\APP\\WINTER.TXT..\n\n",
+               .files = {{"APP/SUMMER.TXT", "s", UtcSeconds(1994, 6, 15, 10, 30, 0)},
+                         {"APP/WINTER.TXT", "w", UtcSeconds(1994, 1, 15, 11, 30, 0)}}});
   c.push_back({.name = "StampFieldsOutOfRangeAreNormalisedNotRefused",
                .package =
                    [] {
@@ -94,7 +109,13 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                .on_dos = OnDos::kDiffers,
                .dos_reason = "DOS takes a device name with any extension for the device: CON.TXT "
                              "is the console there, so its byte reaches the screen, not a file",
-               .dos_files = std::vector<ExpectedFile>{}});
+               .dos_files = std::vector<ExpectedFile>{},
+               .on_windows = OnWindows::kDiffers,
+               .windows_reason =
+                   "Windows takes CON with any extension for the console, as DOS does; "
+                   "under Wine without a terminal that is standard output",
+               .windows_out = "\r\nCreating CON.TXT.x.\r\n\r\n",
+               .windows_files = std::vector<ExpectedFile>{}});
   c.push_back({.name = "CompressedBlocksOfEveryMethodInstall",
                .package =
                    [] {
@@ -377,7 +398,10 @@ void AddModeCases(std::vector<WholeRunCase>& c) {
                .on_dos = OnDos::kDiffers,
                .dos_reason = "CON is DOS's console device: its bytes reach the screen, not the "
                              "redirected standard output that the run captures",
-               .dos_out = "\r\n\r\nCreating NUL..\r\n\r\n"});
+               .dos_out = "\r\n\r\nCreating NUL..\r\n\r\n",
+               .on_windows = OnWindows::kDiffers,
+               .windows_reason = kConsoleUnderWine,
+               .windows_out = "#!/bin/sh\n\r\n\r\nCreating NUL..\r\n\r\n"});
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ void AddContinueCases(std::vector<WholeRunCase>& c) {
                .exit_code = 255,
                .on_dos = OnDos::kDiffers,
                .dos_reason = kEchoIsData,
-               .dos_out = "Continue [Y/N] \r\r\nThis installation was terminated\r\n"});
+               .dos_out = "Continue [Y/N] \r\r\nThis installation was terminated\r\n",
+               .on_windows = OnWindows::kLikeDos});
   c.push_back({.name = "ContinueEndsForALineFeed",
                .package = ContinueThenFile,
                .input = "\n",
@@ -69,7 +70,8 @@ void AddContinueCases(std::vector<WholeRunCase>& c) {
                .exit_code = 255,
                .on_dos = OnDos::kDiffers,
                .dos_reason = kEchoIsData,
-               .dos_out = "Continue [Y/N] \n\r\nThis installation was terminated\r\n"});
+               .dos_out = "Continue [Y/N] \n\r\nThis installation was terminated\r\n",
+               .on_windows = OnWindows::kLikeDos});
 }
 
 void AddSkipCases(std::vector<WholeRunCase>& c) {
@@ -85,7 +87,8 @@ void AddSkipCases(std::vector<WholeRunCase>& c) {
                .files = {{"AFTER.TXT", "a", StampSeconds()}},
                .on_dos = OnDos::kDiffers,
                .dos_reason = kEchoIsData,
-               .dos_out = "[Y/N] \n\r\n\r\nCreating AFTER.TXT..\r\n\r\n"});
+               .dos_out = "[Y/N] \n\r\n\r\nCreating AFTER.TXT..\r\n\r\n",
+               .on_windows = OnWindows::kLikeDos});
   c.push_back({.name = "TheEndOfInputSkipsToo",
                .package = SkippableSection,
                .out = "[Y/N] \n\nCreating AFTER.TXT..\n\n",

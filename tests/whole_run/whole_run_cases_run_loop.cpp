@@ -164,7 +164,16 @@ void AddStubDamageCases(std::vector<WholeRunCase>& c) {
                .sealed = true,
                .damage = [](std::string& installer,
                             const InstallerParts&) { installer.resize(kEarlyInTheStubsCode); },
-               .damages_the_image = true});
+               .damages_the_image = true,
+               .on_windows = OnWindows::kDiffers,
+               .windows_reason =
+                   "Windows' loader refuses a program image cut short before any of its "
+                   "code runs (the texts and exit code are Wine's)",
+               .windows_out = "Application could not be started, or no application associated with "
+                              "the specified file.\nShellExecuteEx failed: Bad EXE format for "
+                              "C:\\SETUP.EXE.\r\n\n",
+               .windows_err = "wine: failed to start L\"C:\\\\SETUP.EXE\"\n",
+               .windows_exit_code = 1});
   c.push_back(
       {.name = "ASealedInstallerCutRightBehindItsCheckerIsRefused",
        .package = TwoFiles,
@@ -177,7 +186,10 @@ void AddStubDamageCases(std::vector<WholeRunCase>& c) {
        .sealed = true,
        .damage = [](std::string& installer,
                     const InstallerParts&) { installer.resize(ElfFirstPartEnd(installer)); },
-       .damages_the_image = true});
+       .damages_the_image = true,
+       .on_windows = OnWindows::kNotOnWindows,
+       .windows_reason = "the first part is the Linux stub's ELF segment; the Windows stub's cut "
+                         "inside its image is ASealedInstallerCutInsideItsStubsCodeIsRefused"});
   c.push_back({.name = "ASealedInstallerFlippedAtItsSealMarkersFirstByteIsRefused",
                .package = TwoFiles,
                .err = kDamaged,

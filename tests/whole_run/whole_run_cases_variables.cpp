@@ -232,6 +232,19 @@ void AddRetypedAnswerCases(std::vector<WholeRunCase>& c) {
 }
 
 void AddSetCases(std::vector<WholeRunCase>& c) {
+  // An inherited name in mixed case (Windows spells ComSpec and Path so): a reference,
+  // whose name is upper-cased, finds it where names match in any letter case.
+  c.push_back({.name = "AnInheritedMixedCaseNameIsFoundWhereCaseDoesNotMatter",
+               .package = [] { return Lines({"ECHO [%MYDIR%]"}); },
+               .env = {{"MyDir", "C:\\X"}},
+               .out = "[%MYDIR%]\n\n",
+               .on_dos = OnDos::kDiffers,
+               .dos_reason = "DOS's SET keeps a name upper-cased, so MyDir is MYDIR there",
+               .dos_out = "[C:\\X]\r\n\r\n",
+               .on_windows = OnWindows::kDiffers,
+               .windows_reason = "Windows matches environment names in any letter case; Linux "
+                                 "names are exact",
+               .windows_out = "[C:\\X]\r\n\r\n"});
   c.push_back(
       {.name = "SetPathDropsTheLastCharacterWhateverItIs",
        .package =

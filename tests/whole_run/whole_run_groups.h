@@ -34,6 +34,16 @@ inline constexpr char kOwnEnvironment[] =
     "DOS's environment holds DOSBox's own COMSPEC, PATH and BLASTER besides the installer's "
     "variables, where Linux holds the run's PATH, TZ and LANG";
 
+// Under Wine a SET command lists Wine's whole environment: the computer's name, its
+// processors, the user's folders, which differ from machine to machine.
+inline constexpr char kWineEnvironment[] =
+    "Windows' environment holds Wine's computer name, processors and user folders besides "
+    "the installer's variables, which differ from machine to machine";
+// Wine run without a terminal gives the program no console at all.
+inline constexpr char kConsoleUnderWine[] =
+    "under Wine without a terminal the program has no console: CON is then standard output, "
+    "its bytes unchanged (on Windows a console program always has one)";
+
 std::vector<WholeRunCase> CoreCases();
 std::vector<WholeRunCase> RunLoopCases();
 std::vector<WholeRunCase> QuestionCases();

@@ -1,6 +1,7 @@
-// Every case of the table, run against the Linux stub and, inside DOSBox, against the DOS
-// stub: the same package, arguments and answers; standard output, standard error, the
-// exit code and every file of drive C: compared exactly.
+// Every case of the table, run against the Linux stub, inside DOSBox against the DOS stub
+// and under Wine against the Windows stub: the same package, arguments and answers;
+// standard output, standard error, the exit code and every file of drive C: compared
+// exactly.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -16,12 +17,16 @@
 #include "platform/common/seal.h"
 #include "seal_fixture.h"
 #include "whole_run_cases.h"
+#include "wine_run.h"
 
 #ifndef VYN_FAULT_RUN_PATH
 #error "VYN_FAULT_RUN_PATH names the test suite's fault_run"
 #endif
 #ifndef VYN_DOS_STUB_PATH
 #error "VYN_DOS_STUB_PATH names the built DOS stub"
+#endif
+#ifndef VYN_WINDOWS_STUB_PATH
+#error "VYN_WINDOWS_STUB_PATH names the built Windows stub"
 #endif
 
 namespace vyn::testing {
@@ -263,12 +268,105 @@ TEST_P(DosStubTest, RunsAsTheTableSays) {
   }
 }
 
+// Why a case cannot run under Wine as a whole class of cases, or nothing.
+const char* NotUnderWine(const WholeRunCase& c) {
+  if (c.on_windows == OnWindows::kNotOnWindows) return c.windows_reason;
+  if (!c.keys.empty() || c.on_terminal)
+    return "typed keys and a terminal need a console: headless, Wine gives the program none, "
+           "and on a terminal it draws its console with escape sequences of its own around "
+           "every character, so the screen cannot be compared byte for byte";
+  if (!c.closed.empty())
+    return "Wine opens files of its own on the descriptors a Linux parent leaves closed, so the "
+           "program under it never starts with a closed standard handle";
+  if (c.linux_data_limit >= 0 || c.read_fault_at >= 0 || c.dos_free_memory >= 0)
+    return "a small or failing machine is made with ptrace on Linux and resident programs on "
+           "DOS; Wine has neither";
+  return nullptr;
+}
+
+char AsciiLowerLetter(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+struct WindowsExpectation {
+  std::string out, err;
+  int exit_code;
+  const std::vector<ExpectedFile>& files;
+};
+
+// The DOS texts of an unchanged case, the case's DOS results, or its Windows results.
+WindowsExpectation ExpectedOnWindows(const WholeRunCase& c) {
+  if (c.on_windows == OnWindows::kLikeDos) {
+    const bool differs = c.on_dos == OnDos::kDiffers;
+    return {differs && !c.dos_out.empty() ? c.dos_out : WithDosLineEnds(c.out),
+            differs && !c.dos_err.empty() ? c.dos_err : WithDosLineEnds(c.err),
+            differs && c.dos_exit_code >= 0 ? c.dos_exit_code : c.exit_code,
+            differs && c.dos_files ? *c.dos_files : c.files};
+  }
+  const bool differs = c.on_windows == OnWindows::kDiffers;
+  return {differs && !c.windows_out.empty() ? c.windows_out : WithDosLineEnds(c.out),
+          differs && !c.windows_err.empty() ? c.windows_err : WithDosLineEnds(c.err),
+          differs && c.windows_exit_code >= 0 ? c.windows_exit_code : c.exit_code,
+          differs && c.windows_files ? *c.windows_files : c.files};
+}
+
+class WindowsStubTest : public ::testing::TestWithParam<WholeRunCase> {
+ protected:
+  void SetUp() override {
+    if (const char* reason = NotUnderWine(GetParam())) GTEST_SKIP() << reason;
+    if (FindWine().empty()) GTEST_SKIP() << "Wine is not installed (Debian packages wine64, wine)";
+    if (!fs::exists(VYN_WINDOWS_STUB_PATH)) GTEST_SKIP() << "the Windows stub was not built";
+  }
+};
+
+// C: is the case's folder (the program in its root, left out of the files compared);
+// Wine's local time is UTC, as the Linux run's, so stamps compare the same.
+TEST_P(WindowsStubTest, RunsAsTheTableSays) {
+  const WholeRunCase& c = GetParam();
+  TempDir dir;
+  const std::string work = dir / "c";
+  fs::create_directories(work);
+  const std::string exe = (c.program_name.empty() ? "SETUP" : c.program_name) + ".EXE";
+  const std::string installer = Installer(VYN_WINDOWS_STUB_PATH, c);
+  WriteFileBytes(work + "/" + exe, installer);
+  PrepareLinuxDrive(c, work);
+  WineRunOptions options;
+  options.c_folder = work;
+  options.program_name = exe;
+  options.args = c.args;
+  options.input = c.input;
+  for (const auto& [name, value] : c.env)
+    options.env.push_back(name + "=" + WithHostFolder(value, work));
+  for (const auto& [name, value] : c.large_env) options.env.push_back(name + "=" + value);
+  options.start_directory = c.start;
+  for (const auto& [name, value] : c.env) {
+    if (name.size() == 11 && name.rfind("VYN_DRIVE_", 0) == 0)
+      options.drives.emplace_back(AsciiLowerLetter(name[10]), WithHostFolder(value, work));
+  }
+  const RunResult run = RunInWine(options);
+  const WindowsExpectation expected = ExpectedOnWindows(c);
+  EXPECT_EQ(run.out, expected.out);
+  EXPECT_EQ(run.err, ExpectedErr(expected.err, installer, VYN_WINDOWS_STUB_PATH));
+  EXPECT_EQ(run.exit_code, expected.exit_code);
+  Tree after = TreeBelow(work);
+  after.files.erase(exe);
+  const std::vector<ExpectedFile>& files = expected.files;
+  EXPECT_EQ(after.files, FileMap(files));
+  EXPECT_EQ(after.folders, ExpectedFolders(c, files));
+  for (const ExpectedFile& f : files) {
+    if (f.stamp >= 0) {
+      EXPECT_EQ(ModificationTime(work + "/" + f.path), f.stamp) << f.path;
+    }
+  }
+}
+
 std::string CaseName(const ::testing::TestParamInfo<WholeRunCase>& info) {
   return info.param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LinuxStubTest, ::testing::ValuesIn(WholeRunCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Table, DosStubTest, ::testing::ValuesIn(WholeRunCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Table, WindowsStubTest, ::testing::ValuesIn(WholeRunCases()), CaseName);
 
 }  // namespace
 }  // namespace vyn::testing

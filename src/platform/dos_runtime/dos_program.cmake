@@ -15,12 +15,13 @@ add_library(vyn_dos_runtime OBJECT
   ${VYN_DOS_DIR}/starting_place.cpp
   ${VYN_DOS_DIR}/int21.cpp
   ${VYN_DOS_DIR}/exec.S
-  ${VYN_DOS_DIR}/c_library.cpp
+  ${VYN_SOURCE_DIR}/src/platform/common/c_library.cpp
   ${VYN_DOS_DIR}/compiler_helpers.cpp
 )
 target_include_directories(vyn_dos_runtime PUBLIC ${VYN_SOURCE_DIR}/src)
 # No loop in these two may turn into a call to the function it implements.
-set_source_files_properties(${VYN_DOS_DIR}/c_library.cpp ${VYN_DOS_DIR}/compiler_helpers.cpp
+set_source_files_properties(${VYN_SOURCE_DIR}/src/platform/common/c_library.cpp
+  ${VYN_DOS_DIR}/compiler_helpers.cpp
   PROPERTIES COMPILE_OPTIONS "-ffreestanding")
 
 function(vyn_add_dos_program name)

@@ -34,7 +34,14 @@ std::string OwnDirectory() {
 }  // namespace
 
 const char* StubFileName(Target target) {
-  return target == Target::kDos ? "vynsetup.exe" : "vynsetup";
+  switch (target) {
+    case Target::kDos:
+      return "vynsetup.exe";
+    case Target::kWindows:
+      return "vynsetup-windows.exe";
+    default:
+      return "vynsetup";
+  }
 }
 
 std::string FindDefaultStub(Target target, std::string& searched) {
@@ -56,10 +63,12 @@ std::string FindDefaultStub(Target target, std::string& searched) {
 std::optional<Stub> MakeStub(std::vector<uint8_t> bytes, const std::string& path,
                              std::string& error) {
   Stub stub;
-  stub.mz = bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z';
+  const bool mz_header = bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z';
+  stub.pe = mz_header && startup::HasPeHeaderInMemory(bytes.data(), bytes.size());
+  stub.mz = mz_header && !stub.pe;
   const bool elf =
       bytes.size() >= sizeof kElfMagic && memcmp(bytes.data(), kElfMagic, sizeof kElfMagic) == 0;
-  if (!stub.mz && !elf) {
+  if (!mz_header && !elf) {
     error = "the stub '" + path + "' is neither an MZ nor an ELF executable";
     return std::nullopt;
   }
@@ -70,8 +79,9 @@ std::optional<Stub> MakeStub(std::vector<uint8_t> bytes, const std::string& path
     return std::nullopt;
   }
   if (!stub.mz && end > bytes.size()) {
-    error = "the ELF headers of '" + path + "' claim an image of " + std::to_string(end) +
-            " bytes, past the end of the file (" + std::to_string(bytes.size()) + ")";
+    error = std::string(stub.pe ? "the PE headers" : "the ELF headers") + " of '" + path +
+            "' claim an image of " + std::to_string(end) + " bytes, past the end of the file (" +
+            std::to_string(bytes.size()) + ")";
     return std::nullopt;
   }
   if (end > bytes.size()) {

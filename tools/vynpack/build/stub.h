@@ -1,10 +1,12 @@
 // The installer stub a package is placed behind: found beside vynpack for the target
-// (vynsetup for Linux, vynsetup.exe for DOS) or named with --stub, and cut to its program
+// (vynsetup for Linux, vynsetup.exe for DOS, vynsetup-windows.exe for Windows) or named
+// with --stub, and cut to its program
 // image, so that the package starts exactly where the stub's reader looks for it. The
 // seal record in the image, when there is exactly one, is where build seals the package.
 //
 //   MZ    image = (pages - 1) * 512 + bytes in the last page (pages * 512 when that is 0);
 //         a shorter file is padded with zeros up to it, a longer one cut to it
+//   PE    image = the end of its headers, sections, certificate table and debug data
 //   ELF   image = the end of its headers, segments and sections
 #pragma once
 
@@ -15,11 +17,12 @@
 
 namespace vyn::pack {
 
-enum class Target { kLinux, kDos };
+enum class Target { kLinux, kDos, kWindows };
 
 struct Stub {
   std::vector<uint8_t> image;         // the bytes the installer starts with
-  bool mz = false;                    // a DOS executable, else ELF
+  bool mz = false;                    // a DOS executable
+  bool pe = false;                    // a Windows executable (neither: ELF)
   std::vector<std::string> notes;     // remarks on padding or cutting
   std::optional<size_t> seal_offset;  // of the one seal record in the image
   size_t seal_records = 0;            // how many whole records the image holds
@@ -33,7 +36,7 @@ const char* StubFileName(Target target);
 std::string FindDefaultStub(Target target, std::string& searched);
 
 // The image of the stub `bytes` read from `path`; empty with `error` set when it is no
-// MZ or ELF program.
+// MZ, PE or ELF program.
 std::optional<Stub> MakeStub(std::vector<uint8_t> bytes, const std::string& path,
                              std::string& error);
 

@@ -22,7 +22,8 @@ int DefaultJobs() {
   return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
-const std::map<std::string, Target> kTargets = {{"linux", Target::kLinux}, {"dos", Target::kDos}};
+const std::map<std::string, Target> kTargets = {
+    {"linux", Target::kLinux}, {"dos", Target::kDos}, {"windows", Target::kWindows}};
 
 const std::map<std::string, vyn::codec::Favor> kFavors = {{"size", vyn::codec::Favor::kSize},
                                                           {"speed", vyn::codec::Favor::kSpeed}};
@@ -30,11 +31,12 @@ const std::map<std::string, bool> kMethodSets = {{"all", false}, {"classic", tru
 
 // The options that build and pack share.
 void AddBuildOptions(CLI::App* sub, BuildCommand& build, std::string& method) {
-  CLI::Option* stub = sub->add_option("--stub", build.stub,
-                                      "The stub to put in front: a Vyn stub or any MZ executable");
+  CLI::Option* stub = sub->add_option(
+      "--stub", build.stub,
+      "The stub to put in front: a Vyn stub (ELF, PE or MZ) or any DOS MZ executable");
   sub->add_option("--target", build.target,
-                  "Whose stub to put in front: linux (vynsetup, the default) or dos "
-                  "(vynsetup.exe), found beside vynpack")
+                  "Whose stub to put in front: linux (vynsetup, the default), dos "
+                  "(vynsetup.exe) or windows (vynsetup-windows.exe), found beside vynpack")
       ->transform(CLI::CheckedTransformer(kTargets, CLI::ignore_case))
       ->excludes(stub);
   sub->add_flag("--package-only", build.package_only, "Write the bare package, without a stub");

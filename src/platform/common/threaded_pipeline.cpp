@@ -1,88 +1,23 @@
-// The block pipeline on POSIX: the calling thread reads blocks into a ring of slots and
-// commits them in order; worker threads, started as blocks wait for them, expand each
-// block on its own, and the calling thread expands one itself when its turn comes first.
-// VYN_THREADS sets the number of workers (1 keeps the single-threaded loop); by default it is the
-// number of processors the process may run on. At most kMaxWorkers workers and two slots per worker
-// bound the memory whatever the record's size. The lock and the two signals are futex
-// words, and the workers are detached and counted out rather than joined: the C library's
-// mutexes, condition variables and join cost the static stub 3.6 KB.
+// The block pipeline on a platform's threads (common/worker_threads.h), shared by POSIX and
+// Windows: the calling thread reads blocks into a ring of slots and commits them in order;
+// worker threads, started as blocks wait for them, expand each block on its own, and the
+// calling thread expands one itself when its turn comes first. VYN_THREADS sets the
+// number of workers (1 keeps the single-threaded loop); by default it is the number of
+// processors the process may run on. At most kMaxWorkers workers and two slots per worker
+// bound the memory whatever the record's size.
 #include "platform/block_pipeline.h"
-
-#include <pthread.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include "platform/common/program_exit.h"
+#include "platform/common/worker_threads.h"
 #include "platform/memory.h"
-#include "platform/posix/worker_count.h"
 
 namespace vyn::platform {
 namespace {
 
-// The stub's cap on VYN_THREADS (platform/posix/worker_count.h reads it): the slots and
-// the kept buffers are arrays of this size in the static stub, two slots per worker, each
-// with a stored and an expanded block of about 32 KB, so the cap bounds its memory.
+// The stubs' cap on VYN_THREADS: the slots and the kept buffers are arrays of this size in
+// a static stub, two slots per worker, each with a stored and an expanded block of about
+// 32 KB, so the cap bounds its memory.
 constexpr unsigned kMaxWorkers = 16;
 constexpr unsigned kSlotsPerWorker = 2;
-constexpr size_t kWorkerStack = 64 * 1024;
-
-// The kernel's futex operations (<linux/futex.h> is no header of the stub's C library).
-// The words are plain ints under the compiler's atomic built-ins: <atomic> brings in
-// libstdc++'s waiting, which wants a C library with more of the thread interface.
-constexpr int kFutexWait = 0;
-constexpr int kFutexWake = 1;
-constexpr int kFutexPrivate = 128;
-
-void Futex(int& word, int operation, int value) {
-  syscall(SYS_futex, &word, operation | kFutexPrivate, value, nullptr, nullptr, 0);
-}
-
-// 0 free, 1 held, 2 held with a thread waiting for it.
-struct Lock {
-  int state = 0;
-};
-
-void Acquire(Lock& lock) {
-  int seen = 0;
-  if (__atomic_compare_exchange_n(&lock.state, &seen, 1, false, __ATOMIC_ACQUIRE,
-                                  __ATOMIC_RELAXED)) {
-    return;
-  }
-  if (seen != 2) seen = __atomic_exchange_n(&lock.state, 2, __ATOMIC_ACQUIRE);
-  while (seen != 0) {
-    Futex(lock.state, kFutexWait, 2);
-    seen = __atomic_exchange_n(&lock.state, 2, __ATOMIC_ACQUIRE);
-  }
-}
-
-void Unlock(Lock& lock) {
-  if (__atomic_exchange_n(&lock.state, 0, __ATOMIC_RELEASE) == 2) {
-    Futex(lock.state, kFutexWake, 1);
-  }
-}
-
-// A count bumped at every signal, under the lock: a waiter that read it before letting the
-// lock go sleeps only while no signal has come since. A signal with no waiter makes no
-// system call.
-struct Signal {
-  int count = 0;
-  unsigned waiters = 0;
-};
-
-void Wait(Signal& signal, Lock& lock) {
-  const int seen = __atomic_load_n(&signal.count, __ATOMIC_RELAXED);
-  ++signal.waiters;
-  Unlock(lock);
-  Futex(signal.count, kFutexWait, seen);
-  Acquire(lock);
-  --signal.waiters;
-}
-
-// Under the lock: wakes one waiter, or every one.
-void Notify(Signal& signal, bool everyone) {
-  __atomic_fetch_add(&signal.count, 1, __ATOMIC_RELAXED);
-  if (signal.waiters > 0) Futex(signal.count, kFutexWake, everyone ? INT32_MAX : 1);
-}
 
 // Block i of the record lives in slot i % slot_count from its read to its commit.
 struct Pipeline {
@@ -100,12 +35,14 @@ struct Pipeline {
   uint32_t claimable = 0;   // blocks read soundly, for the workers (a faulty read is last)
   uint32_t next_claim = 0;  // the next block a worker takes
   bool stopping = false;
-  Lock lock;
-  Signal queued;    // a block waits for a worker
-  Signal finished;  // a block was expanded, or a worker left
+  WorkerLock lock;
+  WorkerSignal queued;    // a block waits for a worker
+  WorkerSignal finished;  // a block was expanded, or a worker left
 };
 
-void* Work(void* argument) {
+}  // namespace
+
+void RunWorker(void* argument) {
   Pipeline& p = *static_cast<Pipeline*>(argument);
   Acquire(p.lock);
   void* work_area = p.work_areas[p.work_areas_taken++];
@@ -126,21 +63,16 @@ void* Work(void* argument) {
   ++p.left;
   Notify(p.finished, true);
   Unlock(p.lock);
-  return nullptr;
 }
+
+namespace {
 
 // Under the lock: one more worker when two blocks or more wait and no worker is idle. A
 // single block waiting is left to the calling thread, which expands a block no worker has
 // taken when its turn to be committed comes, so a record of one block starts no thread.
 void StartWorkerIfNeeded(Pipeline& p) {
   if (p.idle > 0 || p.started == p.worker_limit || p.claimable - p.next_claim < 2) return;
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, kWorkerStack);
-  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-  pthread_t worker;
-  if (pthread_create(&worker, &attributes, Work, &p) == 0) ++p.started;
-  pthread_attr_destroy(&attributes);
+  if (StartWorker(&p)) ++p.started;
 }
 
 // Reads into free slots until the ring is full, the record ends or a read finds a fault.
@@ -186,10 +118,10 @@ void CommitInOrder(Pipeline& p) {
   }
 }
 
-// Lets every worker finish its block and waits until each has left the pipeline (the
-// workers are detached: what a thread does after that touches nothing of the program's). A
-// commit that ends the program does this on the way out, so that no worker expands while
-// the exit hooks and the C library's exit run.
+// Lets every worker finish its block, waits until each has left the pipeline and then
+// until the platform is done with their threads (WorkersLeft). A commit that ends the
+// program does this on the way out, so that no worker expands while the exit hooks and the
+// process's exit run.
 void StopWorkers(Pipeline& p) {
   Acquire(p.lock);
   p.stopping = true;
@@ -198,6 +130,7 @@ void StopWorkers(Pipeline& p) {
   p.started = 0;
   p.left = 0;
   Unlock(p.lock);
+  WorkersLeft();
 }
 
 Pipeline* g_running = nullptr;
@@ -243,7 +176,7 @@ unsigned g_workers = 1;
 }  // namespace
 
 bool TakeBlockBuffers(const BlockStages& stages) {
-  g_workers = WorkerCount(kMaxWorkers);
+  g_workers = PipelineWorkerCount(kMaxWorkers);
   if (g_workers == 1) return TakeBuffersInOrder(stages);
   return KeepBuffers(stages, g_workers * kSlotsPerWorker, g_workers + 1);
 }

@@ -1,6 +1,7 @@
-// The few C library functions that compiled C++ calls by name on DOS: the memory block
-// functions (clang emits memcpy, memmove, memset and bcmp calls of its own) and the string
-// functions freestanding code uses. Built with -ffreestanding so no loop becomes a call to itself.
+// The few C library functions that compiled C++ calls by name in a stub that links no C
+// library (DOS, Windows): the memory block functions (the compilers emit memcpy, memmove,
+// memset, memcmp and bcmp calls of their own) and the string functions freestanding code
+// uses. Built with -ffreestanding so no loop becomes a call to itself.
 #include <cstddef>
 #include <cstdint>
 
@@ -80,8 +81,12 @@ char* strcpy(char* destination, const char* source) {
   return destination;
 }
 
-// Static objects' destructors are registered here; a DOS program ends without running them.
+// Static objects' destructors are registered here (clang's way, and mingw's atexit); a stub
+// ends without running them.
 int __cxa_atexit(void (*)(void*), void*, void*) {
+  return 0;
+}
+int atexit(void (*)()) {
   return 0;
 }
 void* __dso_handle = nullptr;
