@@ -44,21 +44,30 @@ bool Refill() {
   return true;
 }
 
-// Copies the next `count` bytes to `out`; on a short read every byte of it is zero.
+// Copies the next `count` bytes to `out`; on a short read every byte of it is zero. Once
+// the buffer is spent and a buffer's worth or more is wanted, `read` (when given) takes it
+// straight from the file to `out`.
 template <class Pointer>
-uint16_t ReadInto(Pointer out, uint16_t count) {
+uint16_t ReadInto(Pointer out, uint16_t count,
+                  size_t (*read)(platform::ReadOnlyFile&, Pointer, size_t)) {
   PackageHandle& p = g_package;
   size_t done = 0;
   while (done < count) {
-    if (p.position == p.filled && !Refill()) {
+    size_t take = 0;
+    if (read != nullptr && p.position == p.filled && count - done >= sizeof g_buffer && !p.at_end) {
+      take = read(p.file, out + done, count - done);
+      if (take == 0) p.at_end = true;
+    } else if (p.position < p.filled || Refill()) {
+      take = p.filled - p.position;
+      if (take > count - done) take = count - done;
+      const uint8_t* from = g_buffer + p.position;  // read once: a store to `out` may alias p
+      for (size_t i = 0; i < take; ++i) out[done + i] = from[i];
+      p.position += take;
+    }
+    if (take == 0) {
       for (size_t i = 0; i < count; ++i) out[i] = 0;
       return 0;
     }
-    size_t take = p.filled - p.position;
-    if (take > count - done) take = count - done;
-    const uint8_t* from = g_buffer + p.position;  // read once: a store to `out` may alias p
-    for (size_t i = 0; i < take; ++i) out[done + i] = from[i];
-    p.position += take;
     done += take;
   }
   return count;
@@ -76,11 +85,11 @@ void OpenPackage(const char* path) {
 }
 
 uint16_t ReadRaw(void* buffer, uint16_t count) {
-  return ReadInto(static_cast<uint8_t*>(buffer), count);
+  return ReadInto<uint8_t*>(static_cast<uint8_t*>(buffer), count, nullptr);
 }
 
 uint16_t ReadRawInput(InputBuffer buffer, uint16_t count) {
-  return ReadInto(buffer, count);
+  return ReadInto(buffer, count, platform::ReadInput);
 }
 
 uint8_t ReadByte() {

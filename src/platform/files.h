@@ -72,6 +72,8 @@ bool OpenReadOnly(const char* path, ReadOnlyFile& file);
 // Up to `count` bytes at the current position; the number read, 0 at the end. A fault
 // (see on_read_fault) calls the hook, and then reads as 0 too when the hook returns.
 size_t ReadSome(ReadOnlyFile& file, void* buffer, size_t count);
+// ReadSome into an input buffer.
+size_t ReadInput(ReadOnlyFile& file, InputBuffer buffer, size_t count);
 // To `offset` from the start of the file; false when the system refuses the position.
 bool SeekTo(ReadOnlyFile& file, uint64_t offset);
 // Forward by `count` bytes from the current position.

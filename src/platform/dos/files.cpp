@@ -132,12 +132,16 @@ bool OpenReadOnly(const char* path, ReadOnlyFile& file) {
   return true;
 }
 
-// A DOS error (Fail at Abort, Retry, Fail; a removed disk), or an empty read before the
-// length the file had at open (it shrank), is a fault, never the end of the file.
-size_t ReadSome(ReadOnlyFile& file, void* buffer, size_t count) {
+namespace {
+
+// A read of up to `count` bytes (at most 0xFFF0) to segment:offset. A DOS error (Fail at
+// Abort, Retry, Fail; a removed disk), or an empty read before the length the file had at
+// open (it shrank), is a fault, never the end of the file.
+size_t ReadTo(ReadOnlyFile& file, uint16_t segment, uint16_t offset, size_t count) {
   if (count > 0xFFF0) count = 0xFFF0;
   const auto handle = static_cast<uint16_t>(file.handle);
-  const dos::DosResult r = dos::ReadHandle(handle, buffer, static_cast<uint16_t>(count));
+  const dos::DosResult r =
+      dos::ReadHandleFar(handle, segment, offset, static_cast<uint16_t>(count));
   if (!r.failed && (r.value > 0 || count == 0)) return r.value;
   if (!r.failed) {
     const dos::SeekResult here = dos::SeekHandle(handle, 0, dos::kSeekCurrent);
@@ -145,6 +149,21 @@ size_t ReadSome(ReadOnlyFile& file, void* buffer, size_t count) {
   }
   if (file.on_read_fault != nullptr) file.on_read_fault();
   return 0;
+}
+
+}  // namespace
+
+size_t ReadSome(ReadOnlyFile& file, void* buffer, size_t count) {
+  uint16_t data_segment;
+  asm("movw %%ds, %0" : "=r"(data_segment));
+  return ReadTo(file, data_segment, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(buffer)),
+                count);
+}
+
+// Straight into the far segment: no copy through a near buffer.
+size_t ReadInput(ReadOnlyFile& file, InputBuffer buffer, size_t count) {
+  const auto offset = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(buffer));
+  return ReadTo(file, dos::FarSegment(), offset, count);
 }
 
 bool SeekTo(ReadOnlyFile& file, uint64_t offset) {

@@ -45,6 +45,10 @@ size_t ReadSome(ReadOnlyFile& file, void* buffer, size_t count) {
   }
 }
 
+size_t ReadInput(ReadOnlyFile& file, InputBuffer buffer, size_t count) {
+  return ReadSome(file, buffer, count);
+}
+
 bool SeekTo(ReadOnlyFile& file, uint64_t offset) {
   if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
   return lseek(Descriptor(file), static_cast<off_t>(offset), SEEK_SET) >= 0;

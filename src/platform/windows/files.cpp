@@ -193,6 +193,10 @@ size_t ReadSome(ReadOnlyFile& file, void* buffer, size_t count) {
   return 0;
 }
 
+size_t ReadInput(ReadOnlyFile& file, InputBuffer buffer, size_t count) {
+  return ReadSome(file, buffer, count);
+}
+
 bool SeekTo(ReadOnlyFile& file, uint64_t offset) {
   if (offset > 0x7FFFFFFFFFFFFFFF) return false;
   LARGE_INTEGER to;
