@@ -23,10 +23,9 @@ set_source_files_properties(${VYN_SOURCE_DIR}/src/codec/decode/lzma_decoder.cpp
   PROPERTIES COMPILE_OPTIONS "-Oz")
 vyn_add_dos_program(VYNSETUP ${VYN_INSTALLER_MAIN_SOURCES} LIBRARIES vyn_dos_core)
 # Every layer but the codec built for the least size (-Oz): they run once a file or once a
-# block. The decoders, the checksum and the models keep -Os, and so does the package
-# reader, whose copy into the input buffer runs once a byte (-Oz: 0.3 % slower installs).
+# block (the package reader too: a block's stored bytes are read straight into the input
+# buffer). The decoders, the checksum and the models keep -Os.
 set(_vyn_dos_least_size ${VYN_STARTUP_SOURCES} ${VYN_EXTRACT_SOURCES} ${VYN_VARIABLES_SOURCES}
   ${VYN_SCRIPT_SOURCES} ${VYN_PLATFORM_SHARED_SOURCES} ${VYN_PLATFORM_DOS_SOURCES}
   ${VYN_INSTALLER_MAIN_SOURCES})
-list(REMOVE_ITEM _vyn_dos_least_size ${VYN_SOURCE_DIR}/src/package/package_reader.cpp)
 set_property(SOURCE ${_vyn_dos_least_size} APPEND PROPERTY COMPILE_OPTIONS -Oz)
