@@ -160,8 +160,11 @@ size_t ReadSome(ReadOnlyFile& file, void* buffer, size_t count) {
                 count);
 }
 
-// Straight into the far segment: no copy through a near buffer.
+// Straight into the far segment: no copy through a near buffer. At most 8 KB a read, so
+// that a fault a block's read runs into (a bad sector, a removed disk) is met within a
+// few KB of where it lies, as it was with the 1 KB reads through the near buffer.
 size_t ReadInput(ReadOnlyFile& file, InputBuffer buffer, size_t count) {
+  if (count > 8192) count = 8192;
   const auto offset = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(buffer));
   return ReadTo(file, dos::FarSegment(), offset, count);
 }
