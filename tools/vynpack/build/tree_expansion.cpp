@@ -325,6 +325,13 @@ void ReportTreeEntries(const TreeEntries& tree, const std::string& folder, Sourc
   }
 }
 
+// Whether a part of the file's path has no exact DOS form (DOS_NAMES AUTO would shorten it).
+bool HasLongPart(const Parts& parts, int code_page) {
+  const std::optional<CodePage> page = CodePage::Open(code_page);
+  return std::any_of(parts.begin(), parts.end(),
+                     [&page](const std::string& part) { return !ExactDosPart(part, *page); });
+}
+
 // The DOS names of a tree's files below the FILES target (in `names`), and for each the
 // reason it cannot have its name (empty when it can): not a DOS name, taken by another
 // file, or the name of a folder of the tree as well. Under DOS_NAMES AUTO a part that is no
@@ -400,10 +407,12 @@ bool ExpandTree(const Script& script, const Instruction& files, std::vector<Inst
     d.Note(files.source_at, RenamedNote(Joined(source.folder, parts), name));
   std::string offenders;
   int offender_count = 0;
+  bool long_names = false;  // among them, names DOS_NAMES AUTO would shorten
   for (size_t f = 0; f < found.size(); ++f) {
     if (!reasons[f].empty()) {
       offenders += "\n  " + Joined(source.folder, found[f]) + ": " + reasons[f];
       ++offender_count;
+      long_names = long_names || (!files.short_names && HasLongPart(found[f], files.code_page));
       continue;
     }
     Instruction file = files;
@@ -417,7 +426,7 @@ bool ExpandTree(const Script& script, const Instruction& files, std::vector<Inst
   d.Error(files.source_at,
           std::to_string(offender_count) + " of " + std::to_string(found.size()) +
               " files cannot have a DOS name",
-          std::string(files.short_names ? kRenameNote : kStrictRenameNote) + ":" + offenders);
+          std::string(long_names ? kStrictRenameNote : kRenameNote) + ":" + offenders);
   return false;
 }
 
