@@ -201,7 +201,7 @@ struct ExcludeCase {
 };
 
 // tree/: A.TXT, X.BAK, SUB/X.BAK, DOCS/KEEP.TXT, DOCS/DRAFTS/D1.TXT, DRAFTS/TOP.TXT, and
-// a FIFO PIPE, a long name and an unreadable folder LOCKED that only exclusion makes clean.
+// a FIFO PIPE, a long name under strict and a folder LOCKED that each case leaves out.
 const ExcludeCase kExcludes[] = {
     {"ExtensionAtEveryLevel",
      {"*.BAK", "PIPE", "Long*", "LOCKED"},
@@ -227,14 +227,12 @@ TEST_P(ExcludeTest, LeavesOutWhatThePatternsMatch) {
                            "DRAFTS/TOP.TXT", "Long file name.txt", "LOCKED/IN.TXT"})
     Write(std::string("tree/") + file, file);
   mkfifo((dir / "tree/PIPE").c_str(), 0644);
-  chmod((dir / "tree/LOCKED").c_str(), 0);
   std::vector<std::string> args = {"pack", "tree", "-o", "SETUP", "--dos-names", "strict"};
   for (const std::string& pattern : GetParam().patterns) {
     args.push_back("--exclude");
     args.push_back(pattern);
   }
   const RunResult r = Vynpack(args);
-  chmod((dir / "tree/LOCKED").c_str(), 0755);
   EXPECT_EQ(r.err, "");  // nothing left out is counted or named
   ASSERT_EQ(r.exit_code, 0);
   EXPECT_EQ(Names(), GetParam().dos);
@@ -242,6 +240,33 @@ TEST_P(ExcludeTest, LeavesOutWhatThePatternsMatch) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ExcludeTest, ::testing::ValuesIn(kExcludes),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A folder that cannot be listed is no error once a pattern leaves it out (as nobody when
+// run as root, who lists any folder).
+TEST_F(DosNamesTest, AnUnreadableFolderLeftOutIsNoError) {
+  Write("tree/locked/B.TXT", "b");
+  Write("tree/A.TXT", "a");
+  chmod((dir / "tree/locked").c_str(), 0);
+  chmod(dir.path.c_str(), 0777);
+  RunOptions options;
+  options.cwd = dir.path;
+  options.args = {"pack", "tree", "-o", "OUT", "-q", "--exclude", "locked"};
+  std::string program = VYNPACK_PATH;
+  if (geteuid() == 0) {
+    if (!Exists("/usr/bin/setpriv")) GTEST_SKIP() << "root, and no setpriv to run as nobody";
+    options.args.insert(options.args.begin(),
+                        {"--reuid=65534", "--regid=65534", "--clear-groups", VYNPACK_PATH});
+    program = "/usr/bin/setpriv";
+  }
+  const RunResult excluded = RunProgram(program, options);
+  options.args.resize(options.args.size() - 2);
+  const RunResult whole = RunProgram(program, options);
+  chmod((dir / "tree/locked").c_str(), 0755);
+  EXPECT_EQ(excluded.err, "");
+  EXPECT_EQ(excluded.exit_code, 0);
+  EXPECT_NE(whole.err.find("1 folder of 'tree' cannot be read"), std::string::npos) << whole.err;
+  EXPECT_EQ(whole.exit_code, 2);
+}
 
 // The patterns stand in the script pack prints, which builds the same installer.
 TEST_F(DosNamesTest, PrintedScriptCarriesTheOptions) {

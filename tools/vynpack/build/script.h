@@ -64,8 +64,9 @@ std::optional<int> ParseEncodingName(const std::string& name);
 // sources. Run after parsing.
 void CheckScript(const Script& script, Diagnostics& diagnostics);
 
-// Replaces every FILES line by one FILE record per source file, in sorted order; every
-// name that cannot be a DOS name is reported (tree_expansion.cpp).
+// Replaces every FILES line by one FILE record per source file, in sorted order, but for
+// those its EXCLUDE patterns match; every name that cannot be a DOS name is reported, or
+// under DOS_NAMES AUTO a long one gets an 8.3 name and a note (tree_expansion.cpp).
 void ExpandTrees(Script& script, Diagnostics& diagnostics);
 
 // Puts before each FILE in a folder the command lines that make its folders, parents
