@@ -196,12 +196,13 @@ TEST_F(HostTest, AnUnreadableFolderOfATreeIsNamed) {
   RunResult r = RunProgram(program, options);
   chmod((dir / "t/locked").c_str(), 0755);
   const std::string where = "t (default script):7:15";
-  EXPECT_EQ(r.err, where +
-                       ": error: 1 folder of 't' cannot be read, and its files would be "
-                       "missing\n 7 | FILES \"\" FROM \"t/\"\n   |               ^\n" +
-                       where +
-                       ": note: make them readable, for example with chmod a+rx:\n"
-                       "  t/locked: Permission denied\n");
+  EXPECT_EQ(r.err,
+            where +
+                ": error: 1 folder of 't' cannot be read, and its files would be "
+                "missing\n 7 | FILES \"\" FROM \"t/\" DOS_NAMES AUTO\n   |               ^\n" +
+                where +
+                ": note: make them readable, for example with chmod a+rx:\n"
+                "  t/locked: Permission denied\n");
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_FALSE(Exists(dir / "OUT"));
 }

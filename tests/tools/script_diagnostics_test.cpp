@@ -217,11 +217,35 @@ const DiagnosticCase kCases[] = {
     // FILES over a folder: every name that cannot be a DOS name at once.
     {"TreeNamesThatAreNoDosNames", "FILES \"\" FROM \"tree/\"\n",
      At(1, 15, "error", "3 of 5 files cannot have a DOS name", "FILES \"\" FROM \"tree/\"",
-        "rename them, or take them one by one with FILE \"NAME.EXT\" FROM \"...\":\n"
+        "rename them, give the long ones 8.3 names with DOS_NAMES AUTO (pack: --dos-names "
+        "auto), or take them one by one with FILE \"NAME.EXT\" FROM \"...\":\n"
         "  tree/Dup.txt: DUP.TXT is taken by another file\n"
         "  tree/longfilename.txt: LONGFILENAME.TXT is not a DOS name: each part is at most 8 "
         "characters, a dot and 3\n"
         "  tree/sub/\xE2\x82\xAC.txt: '\xE2\x82\xAC' is not in code page 437"),
+     2},
+    // DOS_NAMES AUTO: a note for each long name, in the order of the tree; a clash stays.
+    {"TreeNamesUnderAuto", "MAKE_DIR\nFILES \"\" FROM \"tree/\" DOS_NAMES AUTO\n",
+     "s.vyn:2:15: note: 'tree/longfilename.txt' has no DOS name and is installed as "
+     "LONGFI~1.TXT\n"
+     "s.vyn:2:15: note: 'tree/sub/\xE2\x82\xAC.txt' has no DOS name and is installed as "
+     "SUB\\~1.TXT\n" +
+         At(2, 15, "error", "1 of 5 files cannot have a DOS name",
+            "FILES \"\" FROM \"tree/\" DOS_NAMES AUTO",
+            "rename them, or take them one by one with FILE \"NAME.EXT\" FROM \"...\":\n"
+            "  tree/Dup.txt: DUP.TXT is taken by another file"),
+     2},
+    {"TreeOptionOnFile", "FILE \"A.TXT\" FROM \"a.txt\" DOS_NAMES AUTO\n",
+     At(1, 27, "error", "unexpected 'DOS_NAMES': expected TIME or METHOD",
+        "FILE \"A.TXT\" FROM \"a.txt\" DOS_NAMES AUTO", "DOS_NAMES is an option of FILES"),
+     2},
+    {"UnknownDosNames", "FILES \"\" FROM \"tree/\" DOS_NAMES LOOSE\n",
+     At(1, 33, "error", "unknown DOS_NAMES 'LOOSE': expected AUTO or STRICT",
+        "FILES \"\" FROM \"tree/\" DOS_NAMES LOOSE"),
+     2},
+    {"ExcludeWithoutString", "FILES \"\" FROM \"tree/\" EXCLUDE *.txt\n",
+     At(1, 31, "error", "expected a pattern after EXCLUDE, a string such as \"*.bak\"",
+        "FILES \"\" FROM \"tree/\" EXCLUDE *.txt"),
      2},
     {"TreeFolderMissing", "FILES \"X\\\" FROM \"nowhere/\"\n",
      At(1, 17, "error", "source folder 'nowhere' not found", "FILES \"X\\\" FROM \"nowhere/\"",
@@ -476,7 +500,7 @@ TEST(PackDiagnosticsTest, EveryNameThatCannotInstallInOneRun) {
   const std::string where = "game (default script):7:15";
   EXPECT_EQ(r.err, where +
                        ": error: 3 of 6 files cannot have a DOS name\n"
-                       " 7 | FILES \"\" FROM \"game/\"\n"
+                       " 7 | FILES \"\" FROM \"game/\" DOS_NAMES AUTO\n"
                        "   |               ^\n" +
                        where + ": note: " + kTreeNote +
                        "\n  game/Setup.cfg: SETUP.CFG is taken by another file"

@@ -137,7 +137,7 @@ TEST_F(TreeInstallTest, PackInstallsAFolderUnattendedAndPrintsTheScriptItBuilds)
             "SET_PATH \"C:\\APP\\\"\n"
             "ASK_PATH \"Install to which directory? [C:\\APP\\] \"\n"
             "MAKE_DIR\n"
-            "FILES \"\" FROM \"game/\"\n"
+            "FILES \"\" FROM \"game/\" DOS_NAMES AUTO\n"
             "END\n");
   WriteFileBytes(dir / "printed.vyn", script.out);
   ASSERT_EQ(Vynpack({"build", "printed.vyn", "-o", "BUILT", "--quiet"}).err, "");

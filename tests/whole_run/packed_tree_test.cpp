@@ -3,7 +3,8 @@
 // root; the deepest folder is 63 below the root, as deep as DOS allows), on a machine
 // where no command interpreter can be started (COMSPEC names a missing program, PATH is
 // empty, as on a floppy boot whose COMMAND.COM is gone): the installer makes every folder
-// itself, on DOS and on Linux alike.
+// itself, on DOS and on Linux alike. A tree of long names installs under the 8.3 names
+// pack gives them, the same on both.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,6 +73,48 @@ TEST_F(PackedTreeTest, InstallsTheSameInDosBox) {
   EXPECT_EQ(dos_run.err, "");
   EXPECT_EQ(dos_run.exit_code, 0) << dos_run.out;
   EXPECT_EQ(dos_run.files, Expected());
+}
+
+// A long file name, a long folder name and a file that collides with a real 8.3 name.
+const std::map<std::string, std::string> kLongTree = {
+    {"Release Notes for version 1.2.txt", "notes\r\n"},
+    {"RELEAS~1.TXT", "real\r\n"},
+    {"Saved Games/slot 1.sav", "slot\r\n"},
+    {"GAME.EXE", "MZ"}};
+const std::map<std::string, std::string> kLongTreeInstalled = {
+    {"GAME/RELEAS~2.TXT", "notes\r\n"},
+    {"GAME/RELEAS~1.TXT", "real\r\n"},
+    {"GAME/SAVEDG~1/SLOT1~1.SAV", "slot\r\n"},
+    {"GAME/GAME.EXE", "MZ"}};
+
+class PackedLongNamesTest : public PackedTreeTest {
+ protected:
+  void SetUp() override {
+    for (const auto& [name, bytes] : kLongTree) {
+      fs::create_directories(fs::path(dir / "game/" + name).parent_path());
+      WriteFileBytes(dir / "game/" + name, bytes);
+    }
+  }
+};
+
+TEST_F(PackedLongNamesTest, InstallsTheEightThreeNamesOnLinuxAndInDosBox) {
+  Pack("linux", "SETUP");
+  fs::create_directories(dir / "work");
+  RunOptions options;
+  options.args = {"/D"};
+  options.cwd = dir / "work";
+  const RunResult linux_run = RunProgram(dir / "SETUP", options);
+  EXPECT_EQ(linux_run.exit_code, 0) << linux_run.out << linux_run.err;
+  EXPECT_EQ(TreeBelow(dir / "work").files, kLongTreeInstalled);
+  if (FindDosBox().empty()) GTEST_SKIP() << "dosbox is not installed (Debian package dosbox)";
+  Pack("dos", "SETUP.EXE");
+  DosRunOptions dos;
+  dos.program = dir / "SETUP.EXE";
+  dos.program_name = "SETUP.EXE";
+  dos.args = {"/D"};
+  const DosRunResult dos_run = RunInDosBox(dos);
+  EXPECT_EQ(dos_run.exit_code, 0) << dos_run.out;
+  EXPECT_EQ(dos_run.files, kLongTreeInstalled);
 }
 
 }  // namespace

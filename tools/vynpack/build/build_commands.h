@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "build/package_builder.h"
 #include "build/stub.h"
@@ -27,11 +28,14 @@ struct PackCommand {
   std::string folder;
   std::string destination;  // empty: C:\ and the folder's name
   bool print_script = false;
-  BuildCommand build;  // output, stub and options
+  bool short_names = true;            // --dos-names auto (strict: false)
+  std::vector<std::string> excluded;  // --exclude patterns
+  BuildCommand build;                 // output, stub and options
 };
 
-// The default script for a folder, for `vynpack pack --print-script` and the build.
-std::string DefaultScript(const std::string& folder, const std::string& destination);
+// The default script for a folder, for `vynpack pack --print-script` and the build; its
+// FILES line carries the command's --dos-names and --exclude.
+std::string DefaultScript(const PackCommand& command, const std::string& destination);
 int RunPack(PackCommand& command);
 
 }  // namespace vyn::pack

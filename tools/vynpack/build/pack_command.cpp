@@ -31,26 +31,34 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
+// The options of the FILES line: DOS_NAMES AUTO (STRICT is the default of FILES), then
+// each pattern to leave out.
+std::string TreeOptions(const PackCommand& command) {
+  std::string options = command.short_names ? " DOS_NAMES AUTO" : "";
+  for (const std::string& pattern : command.excluded) options += " EXCLUDE " + Quoted(pattern);
+  return options;
+}
+
 }  // namespace
 
-std::string DefaultScript(const std::string& folder, const std::string& destination) {
-  std::string source = folder;
+std::string DefaultScript(const PackCommand& command, const std::string& destination) {
+  std::string source = command.folder;
   if (!source.ends_with('/')) source += '/';
-  return "; Installer for " + folder +
+  return "; Installer for " + command.folder +
          ", written by vynpack pack. Build it with\n"
          ";   vynpack build THIS.vyn -o SETUP\n"
          "; Sources are relative to the folder of this script. The language: docs/script.md\n"
          "SET_PATH " +
          Quoted(destination) + "\nASK_PATH " +
          Quoted("Install to which directory? [" + destination + "] ") +
-         "\nMAKE_DIR\nFILES \"\" FROM " + Quoted(source) + "\nEND\n";
+         "\nMAKE_DIR\nFILES \"\" FROM " + Quoted(source) + TreeOptions(command) + "\nEND\n";
 }
 
 int RunPack(PackCommand& command) {
   std::string destination =
       command.destination.empty() ? DefaultDestination(command.folder) : command.destination;
   if (!destination.ends_with('\\')) destination += '\\';
-  const std::string text = DefaultScript(command.folder, destination);
+  const std::string text = DefaultScript(command, destination);
   if (command.print_script) {
     fwrite(text.data(), 1, text.size(), stdout);
     return kExitOk;

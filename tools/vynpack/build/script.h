@@ -31,7 +31,9 @@ struct Instruction {
   // FILES: `operand` is the target folder ("" or ending in a backslash), `source` a
   // folder (taken whole) or a pattern; replaced by FILE records before the checks.
   bool tree = false;
-  int code_page = 437;     // FILES: the code page of the names it gives
+  int code_page = 437;                // FILES: the code page of the names it gives
+  bool short_names = false;           // FILES: DOS_NAMES AUTO, an 8.3 name for a name that is none
+  std::vector<std::string> excluded;  // FILES: EXCLUDE patterns, of host paths in the tree
   bool generated = false;  // made by vynpack (a FILES record, a folder line), not written
 };
 
@@ -62,8 +64,9 @@ std::optional<int> ParseEncodingName(const std::string& name);
 // sources. Run after parsing.
 void CheckScript(const Script& script, Diagnostics& diagnostics);
 
-// Replaces every FILES line by one FILE record per source file, in sorted order; every
-// name that cannot be a DOS name is reported (tree_expansion.cpp).
+// Replaces every FILES line by one FILE record per source file, in sorted order, but for
+// those its EXCLUDE patterns match; every name that cannot be a DOS name is reported, or
+// under DOS_NAMES AUTO a long one gets an 8.3 name and a note (tree_expansion.cpp).
 void ExpandTrees(Script& script, Diagnostics& diagnostics);
 
 // Puts before each FILE in a folder the command lines that make its folders, parents
@@ -73,6 +76,9 @@ void AddFolderLines(Script& script, Diagnostics& diagnostics);
 
 // The name in `path`'s folder that equals its last part but for letter case, or empty.
 std::string NameInOtherCase(const std::string& path);
+
+// A byte a DOS name may hold: a letter, a digit, a byte from 128 up or one of !#$%&'()-@^_`{}~.
+bool IsDosNameCharacter(unsigned char c);
 
 // Every part between backslashes is a DOS 8.3 name.
 bool IsDosPath(const std::string& name);

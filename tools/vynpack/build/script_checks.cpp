@@ -24,10 +24,6 @@ bool EqualFolded(const std::string& a, const std::string& b) {
   return a.size() == b.size() && platform::StartsWithIgnoringCase(a.data(), b.data(), a.size());
 }
 
-bool IsNameCharacter(unsigned char c) {
-  return isalnum(c) || c >= 0x80 || strchr("!#$%&'()-@^_`{}~", c) != nullptr;
-}
-
 bool IsShortName(const std::string& part) {
   const size_t dot = part.find('.');
   const std::string base = part.substr(0, dot);
@@ -35,7 +31,7 @@ bool IsShortName(const std::string& part) {
   if (base.empty() || base.size() > kDosBaseName || extension.size() > kDosExtension) return false;
   if (dot != std::string::npos && extension.empty()) return false;
   for (char c : base + extension) {
-    if (!IsNameCharacter(static_cast<unsigned char>(c))) return false;
+    if (!IsDosNameCharacter(static_cast<unsigned char>(c))) return false;
   }
   return true;
 }
@@ -111,6 +107,10 @@ void CheckSource(const Script& s, const Instruction& in, Diagnostics& d) {
 }
 
 }  // namespace
+
+bool IsDosNameCharacter(unsigned char c) {
+  return isalnum(c) || c >= 0x80 || strchr("!#$%&'()-@^_`{}~", c) != nullptr;
+}
 
 std::string NameInOtherCase(const std::string& path) {
   const std::filesystem::path wanted(path);

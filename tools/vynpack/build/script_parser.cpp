@@ -1,6 +1,7 @@
 // The script parser: one instruction a line, a keyword per opcode of the table, operands
-// converted to the code page. FILE takes FROM "source" and the options TIME and METHOD;
-// CODEPAGE n chooses the code page of the lines that follow it.
+// converted to the code page. FILE takes FROM "source" and the options TIME and METHOD,
+// FILES those and DOS_NAMES and EXCLUDE; CODEPAGE n chooses the code page of the lines
+// that follow it.
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -108,41 +109,82 @@ bool CheckLength(const std::string& bytes, size_t longest, const char* what, Sou
   return false;
 }
 
-bool ParseFileOptions(LineParser& p, Instruction& in) {
-  while (!p.AtEnd()) {
-    const SourcePosition at = p.Here();
-    const std::optional<std::string> option = p.Word("TIME or METHOD");
-    if (!option) return false;
-    if (Upper(*option) == "TIME") {
-      if (!p.NextIsText() || p.tokens[p.next].kind != TokenKind::kString) {
-        p.d.Error(p.Here(), "expected a stamp \"YYYY-MM-DD HH:MM:SS\" after TIME");
-        return false;
-      }
-      const Token& t = p.tokens[p.next++];
-      const std::optional<StampFields> fields = ParseStampText(t.text);
-      std::optional<DosDateTime> stamp = fields ? JoinStamp(*fields) : std::nullopt;
-      if (!stamp) {
-        p.d.Error(t.at,
-                  "bad stamp \"" + t.text + "\": expected \"YYYY-MM-DD HH:MM:SS\", 1980 to 2107");
-        return false;
-      }
-      if (!IsCalendarStamp(*fields))
-        p.d.Warning(t.at, "stamp \"" + t.text + "\" is no real date; stored as written");
-      in.stamp = stamp;
-    } else if (Upper(*option) == "METHOD") {
-      const SourcePosition value_at = p.Here();
-      const std::optional<std::string> value = p.Word("a method: " + MethodKeywordList());
-      if (!value) return false;
-      in.method = ParseMethodKeyword(*value);
-      if (!in.method) {
-        p.d.Error(value_at, "unknown method '" + *value + "': expected " + MethodKeywordList());
-        return false;
-      }
-    } else {
-      p.d.Error(at, "unexpected '" + *option + "': expected TIME or METHOD",
-                DidYouMean(Upper(*option), {"TIME", "METHOD"}));
+bool ParseStamp(LineParser& p, Instruction& in) {
+  if (!p.NextIsText() || p.tokens[p.next].kind != TokenKind::kString) {
+    p.d.Error(p.Here(), "expected a stamp \"YYYY-MM-DD HH:MM:SS\" after TIME");
+    return false;
+  }
+  const Token& t = p.tokens[p.next++];
+  const std::optional<StampFields> fields = ParseStampText(t.text);
+  std::optional<DosDateTime> stamp = fields ? JoinStamp(*fields) : std::nullopt;
+  if (!stamp) {
+    p.d.Error(t.at, "bad stamp \"" + t.text + "\": expected \"YYYY-MM-DD HH:MM:SS\", 1980 to 2107");
+    return false;
+  }
+  if (!IsCalendarStamp(*fields))
+    p.d.Warning(t.at, "stamp \"" + t.text + "\" is no real date; stored as written");
+  in.stamp = stamp;
+  return true;
+}
+
+bool ParseMethod(LineParser& p, Instruction& in) {
+  const SourcePosition value_at = p.Here();
+  const std::optional<std::string> value = p.Word("a method: " + MethodKeywordList());
+  if (!value) return false;
+  in.method = ParseMethodKeyword(*value);
+  if (!in.method) {
+    p.d.Error(value_at, "unknown method '" + *value + "': expected " + MethodKeywordList());
+    return false;
+  }
+  return true;
+}
+
+// FILES only: DOS_NAMES AUTO or STRICT, EXCLUDE "pattern".
+bool ParseTreeOption(LineParser& p, const std::string& option, Instruction& in) {
+  if (option == "DOS_NAMES") {
+    const SourcePosition value_at = p.Here();
+    const std::optional<std::string> value = p.Word("AUTO or STRICT after DOS_NAMES");
+    if (!value) return false;
+    if (Upper(*value) != "AUTO" && Upper(*value) != "STRICT") {
+      p.d.Error(value_at, "unknown DOS_NAMES '" + *value + "': expected AUTO or STRICT",
+                DidYouMean(Upper(*value), {"AUTO", "STRICT"}));
       return false;
     }
+    in.short_names = Upper(*value) == "AUTO";
+    return true;
+  }
+  if (p.AtEnd() || p.tokens[p.next].kind != TokenKind::kString) {
+    p.d.Error(p.Here(), "expected a pattern after EXCLUDE, a string such as \"*.bak\"");
+    return false;
+  }
+  in.excluded.push_back(p.tokens[p.next++].text);
+  return true;
+}
+
+bool ParseFileOptions(LineParser& p, Instruction& in) {
+  const std::vector<std::string> options =
+      in.tree ? std::vector<std::string>{"TIME", "METHOD", "DOS_NAMES", "EXCLUDE"}
+              : std::vector<std::string>{"TIME", "METHOD"};
+  const std::string expected = in.tree ? "TIME, METHOD, DOS_NAMES or EXCLUDE" : "TIME or METHOD";
+  while (!p.AtEnd()) {
+    const SourcePosition at = p.Here();
+    const std::optional<std::string> option = p.Word(expected);
+    if (!option) return false;
+    const std::string word = Upper(*option);
+    bool ok = true;
+    if (word == "TIME") {
+      ok = ParseStamp(p, in);
+    } else if (word == "METHOD") {
+      ok = ParseMethod(p, in);
+    } else if (in.tree && (word == "DOS_NAMES" || word == "EXCLUDE")) {
+      ok = ParseTreeOption(p, word, in);
+    } else {
+      const bool tree_option = word == "DOS_NAMES" || word == "EXCLUDE";
+      p.d.Error(at, "unexpected '" + *option + "': expected " + expected,
+                tree_option ? word + " is an option of FILES" : DidYouMean(word, options));
+      ok = false;
+    }
+    if (!ok) return false;
   }
   return true;
 }
@@ -169,7 +211,7 @@ bool ParseFile(LineParser& p, Instruction& in) {
   return ParseFileOptions(p, in);
 }
 
-// FILES "DEST\" FROM "folder/" or FROM "folder/*.TXT", with the options of FILE.
+// FILES "DEST\" FROM "folder/" or FROM "folder/*.TXT", with the options of FILE and its own.
 bool ParseFiles(LineParser& p, Instruction& in) {
   in.tree = true;
   in.opcode = script::OP_FILE;

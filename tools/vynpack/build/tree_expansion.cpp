@@ -2,9 +2,12 @@
 // a DOS pattern (* and ?, letters in any case), sorted by their names part by part. Each
 // file becomes a FILE record below the FILES target folder, its name upper-cased in ASCII
 // and put in the code page; every name that cannot be a DOS name (too long, a device, taken
-// by another file or by a folder) is reported at once. A link to a file keeps its own name;
-// entries that are no files, and links out of the tree, are named in warnings.
+// by another file or by a folder) is reported at once, or under DOS_NAMES AUTO a long one
+// gets an 8.3 name, with a note. EXCLUDE patterns leave entries out of the walk. A link to
+// a file keeps its own name; entries that are no files, and links out of the tree, are
+// named in warnings.
 #include <dirent.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <set>
 
 #include "build/script.h"
+#include "build/short_names.h"
 #include "extract/file_record_layout.h"
 #include "platform/common/ascii_case.h"
 #include "platform/dos_shell/dos_wildcards.h"
@@ -27,6 +31,17 @@ namespace fs = std::filesystem;
 using Parts = std::vector<std::string>;
 
 constexpr size_t kLongestTarget = extract::kTargetPathSize - 1;
+
+constexpr char kRenameNote[] =
+    "rename them, or take them one by one with FILE \"NAME.EXT\" FROM \"...\"";
+constexpr char kStrictRenameNote[] =
+    "rename them, give the long ones 8.3 names with DOS_NAMES AUTO (pack: --dos-names auto), "
+    "or take them one by one with FILE \"NAME.EXT\" FROM \"...\"";
+
+// The note on a file or folder of a tree that gets a short name under DOS_NAMES AUTO.
+std::string RenamedNote(const std::string& host_path, const std::string& dos_name) {
+  return "'" + host_path + "' has no DOS name and is installed as " + dos_name;
+}
 
 struct TreeSource {
   std::string folder;   // as written, relative to the script's folder, without its last '/'
@@ -82,9 +97,28 @@ Parts PartsOf(const fs::path& relative) {
   return parts;
 }
 
-// The regular files below `root` (all levels) or in it matching `pattern`, sorted. Hidden
-// entries (.git, .DS_Store) are left out: no DOS name starts with a dot.
-TreeEntries CollectFiles(const fs::path& root, const std::string& pattern) {
+// Whether an EXCLUDE pattern takes the entry at `relative`: a pattern with a '/' is
+// matched against the path in the tree, '/' between its parts and '*' or '?' never
+// standing for a '/'; one without a '/' against the entry's own name, at every level. A
+// pattern that ends with '/' takes folders only. Letter case counts.
+bool Excluded(const std::vector<std::string>& patterns, const fs::path& relative, bool folder) {
+  for (std::string pattern : patterns) {
+    if (pattern.ends_with('/')) {
+      if (!folder) continue;
+      while (pattern.ends_with('/')) pattern.pop_back();
+    }
+    const std::string subject =
+        pattern.find('/') == std::string::npos ? relative.filename().string() : relative.string();
+    if (fnmatch(pattern.c_str(), subject.c_str(), FNM_PATHNAME) == 0) return true;
+  }
+  return false;
+}
+
+// The regular files below `root` (all levels) or in it matching `pattern`, sorted, but for
+// those `excluded` takes (and everything in a folder it takes). Hidden entries (.git,
+// .DS_Store) are left out: no DOS name starts with a dot.
+TreeEntries CollectFiles(const fs::path& root, const std::string& pattern,
+                         const std::vector<std::string>& excluded) {
   TreeEntries tree;
   std::error_code error;
   const fs::path inside = fs::canonical(root, error);
@@ -102,8 +136,10 @@ TreeEntries CollectFiles(const fs::path& root, const std::string& pattern) {
                                 SkippedKind(entry.path()));
     }
   };
-  const auto hidden = [](const fs::directory_entry& entry) {
-    return entry.path().filename().string().starts_with('.');
+  const auto left_out = [&](const fs::directory_entry& entry) {
+    return entry.path().filename().string().starts_with('.') ||
+           Excluded(excluded, entry.path().lexically_relative(root),
+                    entry.is_directory(error) && !entry.is_symlink(error));
   };
   // A folder that cannot be listed would end the walk early: it is named and not entered.
   if (const std::string root_problem = ListingProblem(root); !root_problem.empty()) {
@@ -112,10 +148,10 @@ TreeEntries CollectFiles(const fs::path& root, const std::string& pattern) {
     for (auto it = fs::recursive_directory_iterator(root, error);
          it != fs::recursive_directory_iterator(); it.increment(error)) {
       const bool folder = it->is_directory(error) && !it->is_symlink(error);
-      const std::string problem = folder && !hidden(*it) ? ListingProblem(it->path()) : "";
+      const std::string problem = folder && !left_out(*it) ? ListingProblem(it->path()) : "";
       if (!problem.empty())
         tree.unreadable.emplace_back(PartsOf(it->path().lexically_relative(root)), problem);
-      if (!hidden(*it) && problem.empty()) {
+      if (!left_out(*it) && problem.empty()) {
         add(*it);
       } else if (folder) {
         it.disable_recursion_pending();
@@ -123,7 +159,8 @@ TreeEntries CollectFiles(const fs::path& root, const std::string& pattern) {
     }
   } else {
     for (const auto& entry : fs::directory_iterator(root, error)) {
-      if (!hidden(entry) && platform::MatchesPattern(pattern, entry.path().filename())) add(entry);
+      if (!left_out(entry) && platform::MatchesPattern(pattern, entry.path().filename()))
+        add(entry);
     }
   }
   std::sort(tree.files.begin(), tree.files.end());
@@ -132,16 +169,15 @@ TreeEntries CollectFiles(const fs::path& root, const std::string& pattern) {
   return tree;
 }
 
-// The DOS name of one file, or the reason it has none.
-std::optional<std::string> DosName(const std::string& folder, const Parts& parts,
-                                   const CodePage& page, std::string& reason) {
-  std::string name = folder;
-  for (size_t p = 0; p < parts.size(); ++p) {
+// The parts of one file in the code page, letters upper-cased, or the reason they cannot be.
+std::optional<Parts> ExactParts(const Parts& parts, const CodePage& page, std::string& reason) {
+  Parts dos;
+  for (const std::string& host : parts) {
     std::string part;
-    for (size_t i = 0; i < parts[p].size();) {
-      const size_t length = std::min(Utf8SequenceLength(static_cast<unsigned char>(parts[p][i])),
-                                     parts[p].size() - i);
-      const std::string character = parts[p].substr(i, length);
+    for (size_t i = 0; i < host.size();) {
+      const size_t length =
+          std::min(Utf8SequenceLength(static_cast<unsigned char>(host[i])), host.size() - i);
+      const std::string character = host.substr(i, length);
       const std::optional<char> byte = page.Encode(character);
       if (!byte) {
         reason = "'" + character + "' is not in code page " + std::to_string(page.number());
@@ -150,8 +186,22 @@ std::optional<std::string> DosName(const std::string& folder, const Parts& parts
       part += platform::AsciiUpper(*byte);
       i += length;
     }
-    name += (p == 0 ? "" : "\\") + part;
+    dos.push_back(std::move(part));
   }
+  return dos;
+}
+
+// `folder` and the parts, with backslashes between them.
+std::string DosPath(const std::string& folder, const Parts& dos_parts) {
+  std::string name = folder;
+  for (size_t p = 0; p < dos_parts.size(); ++p) name += (p == 0 ? "" : "\\") + dos_parts[p];
+  return name;
+}
+
+// The DOS name of one file, its parts given in DOS form, or the reason it has none.
+std::optional<std::string> DosName(const std::string& folder, const Parts& dos_parts,
+                                   std::string& reason) {
+  const std::string name = DosPath(folder, dos_parts);
   const std::string device = DeviceIn(name.substr(folder.size()));
   if (!device.empty()) {
     reason = name + " names the DOS device " + device;
@@ -167,6 +217,53 @@ std::optional<std::string> DosName(const std::string& folder, const Parts& parts
     return std::nullopt;
   }
   return name;
+}
+
+Parts Prefix(const Parts& parts, size_t count) {
+  return Parts(parts.begin(), parts.begin() + static_cast<ptrdiff_t>(count));
+}
+
+// Under DOS_NAMES AUTO, the DOS part of each file and folder of the tree (by its parts in
+// the tree): its exact DOS part when it has one, else a short name among the entries of its
+// folder. `renamed` gets the entries that have a short name, in sorted order.
+std::map<Parts, std::string> ShortParts(const std::vector<Parts>& found, const CodePage& page,
+                                        std::vector<Parts>& renamed) {
+  std::map<Parts, std::set<std::string>> entries;  // by folder, the host names in it
+  for (const Parts& parts : found) {
+    for (size_t p = 0; p < parts.size(); ++p) entries[Prefix(parts, p)].insert(parts[p]);
+  }
+  std::map<Parts, std::string> dos;
+  for (const auto& [folder, names] : entries) {
+    const auto path = [&folder](const std::string& name) {
+      Parts parts = folder;
+      parts.push_back(name);
+      return parts;
+    };
+    std::set<std::string> taken;
+    std::vector<std::string> long_names;
+    for (const std::string& name : names) {
+      if (const std::optional<std::string> exact = ExactDosPart(name, page)) {
+        taken.insert(*exact);
+        dos[path(name)] = *exact;
+      } else {
+        long_names.push_back(name);
+      }
+    }
+    const std::vector<std::string> short_names = ShortNames(long_names, page, taken);
+    for (size_t n = 0; n < long_names.size(); ++n) {
+      dos[path(long_names[n])] = short_names[n];
+      renamed.push_back(path(long_names[n]));
+    }
+  }
+  std::sort(renamed.begin(), renamed.end());
+  return dos;
+}
+
+// The DOS form of each part of `parts` (a file or a folder of the tree) from `short_parts`.
+Parts ShortForm(const Parts& parts, const std::map<Parts, std::string>& short_parts) {
+  Parts dos;
+  for (size_t p = 1; p <= parts.size(); ++p) dos.push_back(short_parts.at(Prefix(parts, p)));
+  return dos;
 }
 
 std::string Joined(const std::string& folder, const Parts& parts) {
@@ -228,18 +325,38 @@ void ReportTreeEntries(const TreeEntries& tree, const std::string& folder, Sourc
   }
 }
 
-// The DOS names of a tree's files below `target` (in `names`), and for each the reason it
-// cannot have its name (empty when it can): not a DOS name, taken by another file, or the
-// name of a folder of the tree as well.
-std::vector<std::string> NameProblems(const std::string& target, const std::string& folder,
-                                      const std::vector<Parts>& found, int code_page,
-                                      std::vector<std::string>& names) {
+// Whether a part of the file's path has no exact DOS form (DOS_NAMES AUTO would shorten it).
+bool HasLongPart(const Parts& parts, int code_page) {
   const std::optional<CodePage> page = CodePage::Open(code_page);
+  return std::any_of(parts.begin(), parts.end(),
+                     [&page](const std::string& part) { return !ExactDosPart(part, *page); });
+}
+
+// The DOS names of a tree's files below the FILES target (in `names`), and for each the
+// reason it cannot have its name (empty when it can): not a DOS name, taken by another
+// file, or the name of a folder of the tree as well. Under DOS_NAMES AUTO a part that is no
+// DOS name gets a short one, and `renamed` each such entry with its target.
+std::vector<std::string> NameProblems(const Instruction& files, const std::string& folder,
+                                      const std::vector<Parts>& found,
+                                      std::vector<std::string>& names,
+                                      std::vector<std::pair<Parts, std::string>>& renamed) {
+  const std::optional<CodePage> page = CodePage::Open(files.code_page);
+  const std::string& target = files.operand;
+  std::vector<Parts> short_entries;
+  const std::map<Parts, std::string> short_parts =
+      files.short_names ? ShortParts(found, *page, short_entries) : std::map<Parts, std::string>{};
+  for (const Parts& entry : short_entries) {
+    const bool file = std::binary_search(found.begin(), found.end(), entry);
+    renamed.emplace_back(entry,
+                         DosPath(target, ShortForm(entry, short_parts)) + (file ? "" : "\\"));
+  }
   std::vector<std::string> reasons(found.size());
   names.assign(found.size(), "");
   std::map<std::string, std::string> folders;  // the DOS names of folders, with one on the host
   for (size_t f = 0; f < found.size(); ++f) {
-    if (std::optional<std::string> name = DosName(target, found[f], *page, reasons[f])) {
+    const std::optional<Parts> dos = files.short_names ? ShortForm(found[f], short_parts)
+                                                       : ExactParts(found[f], *page, reasons[f]);
+    if (std::optional<std::string> name = dos ? DosName(target, *dos, reasons[f]) : std::nullopt) {
       names[f] = std::move(*name);
       AddFolders(names[f], target.size(), folder, found[f], folders);
     }
@@ -274,7 +391,7 @@ bool ExpandTree(const Script& script, const Instruction& files, std::vector<Inst
                                 "': source names are case-sensitive on this host");
     return false;
   }
-  const TreeEntries tree = CollectFiles(host, source.pattern);
+  const TreeEntries tree = CollectFiles(host, source.pattern, files.excluded);
   const std::vector<Parts>& found = tree.files;
   std::vector<std::string> names;
   ReportTreeEntries(tree, source.folder, files.source_at, d);
@@ -283,14 +400,19 @@ bool ExpandTree(const Script& script, const Instruction& files, std::vector<Inst
                                  (source.pattern.empty() ? "" : " matches " + source.pattern));
     return false;
   }
+  std::vector<std::pair<Parts, std::string>> renamed;
   const std::vector<std::string> reasons =
-      NameProblems(files.operand, source.folder, found, files.code_page, names);
+      NameProblems(files, source.folder, found, names, renamed);
+  for (const auto& [parts, name] : renamed)
+    d.Note(files.source_at, RenamedNote(Joined(source.folder, parts), name));
   std::string offenders;
   int offender_count = 0;
+  bool long_names = false;  // among them, names DOS_NAMES AUTO would shorten
   for (size_t f = 0; f < found.size(); ++f) {
     if (!reasons[f].empty()) {
       offenders += "\n  " + Joined(source.folder, found[f]) + ": " + reasons[f];
       ++offender_count;
+      long_names = long_names || (!files.short_names && HasLongPart(found[f], files.code_page));
       continue;
     }
     Instruction file = files;
@@ -304,7 +426,7 @@ bool ExpandTree(const Script& script, const Instruction& files, std::vector<Inst
   d.Error(files.source_at,
           std::to_string(offender_count) + " of " + std::to_string(found.size()) +
               " files cannot have a DOS name",
-          "rename them, or take them one by one with FILE \"NAME.EXT\" FROM \"...\":" + offenders);
+          std::string(long_names ? kStrictRenameNote : kRenameNote) + ":" + offenders);
   return false;
 }
 

@@ -77,6 +77,24 @@ void AddPack(CLI::App& app, PackCommand& pack, std::string& method) {
       "The default destination, such as C:\\APP\\ (default: C:\\ and the folder's name)");
   sub->add_flag("--print-script", pack.print_script,
                 "Write the script that pack would build to standard output, for editing");
+  sub->add_option_function<std::string>(
+         "--dos-names", [&pack](const std::string& value) { pack.short_names = value == "auto"; },
+         "A file or folder whose name is no DOS name: auto (an 8.3 name such as "
+         "RELEAS~1.TXT, with a note; the default) or strict (an error)")
+      ->type_name("auto|strict")
+      ->transform(CLI::Validator(
+          [](std::string& value) -> std::string {
+            for (char& c : value) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+            return value == "auto" || value == "strict"
+                       ? ""
+                       : "expected auto or strict, not '" + value + "'";
+          },
+          ""));
+  sub->add_option("--exclude", pack.excluded,
+                  "Leave out the files and folders a pattern matches (* and ?, against the "
+                  "name, or the path in the folder when it holds a '/'); repeatable")
+      ->type_name("PATTERN")
+      ->allow_extra_args(false);
   AddBuildOptions(sub, pack.build, method);
   sub->footer("The script language: docs/script.md");
 }

@@ -65,12 +65,17 @@ void Diagnostics::Emit(const std::string& where, const char* kind, const std::st
   Write({}, where + ": " + kind + ": " + message + "\n");
 }
 
+std::string Diagnostics::Where(SourcePosition at) const {
+  const bool known = at.line >= 1 && static_cast<size_t>(at.line) <= lines_.size();
+  return file_ + ":" + std::to_string(at.line) + ":" +
+         std::to_string(known ? CharacterColumn(lines_[at.line - 1], at.column) : at.column);
+}
+
 void Diagnostics::EmitAt(SourcePosition at, const char* kind, const std::string& message,
                          const std::string& note) {
   const bool known = at.line >= 1 && static_cast<size_t>(at.line) <= lines_.size();
   const std::string& source = known ? lines_[at.line - 1] : std::string();
-  const std::string where = file_ + ":" + std::to_string(at.line) + ":" +
-                            std::to_string(known ? CharacterColumn(source, at.column) : at.column);
+  const std::string where = Where(at);
   std::string text = where + ": " + kind + ": " + message + "\n";
   if (known) {
     const std::string number = std::to_string(at.line);
@@ -103,6 +108,10 @@ void Diagnostics::Warning(const std::string& message) {
 
 void Diagnostics::Note(const std::string& message) {
   Emit(file_, "note", message);
+}
+
+void Diagnostics::Note(SourcePosition at, const std::string& message) {
+  Write(at, Where(at) + ": note: " + message + "\n");
 }
 
 }  // namespace vyn::pack

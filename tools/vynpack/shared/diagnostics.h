@@ -41,6 +41,8 @@ class Diagnostics {
   void Warning(const std::string& message);
   // A remark that is neither (counted by neither).
   void Note(const std::string& message);
+  // A remark about a line, on one line of its own (no source line under it).
+  void Note(SourcePosition at, const std::string& message);
 
   // Keeps the messages that follow until Release, which writes them sorted by line and
   // column (messages about the whole file first), each kept in the order it came.
@@ -57,6 +59,7 @@ class Diagnostics {
     std::string text;
   };
   void Write(SourcePosition at, const std::string& text);
+  std::string Where(SourcePosition at) const;  // "file:line:col"
   void Emit(const std::string& where, const char* kind, const std::string& message);
   void EmitAt(SourcePosition at, const char* kind, const std::string& message,
               const std::string& note);
