@@ -250,7 +250,8 @@ TEST_F(DosNamesTest, AnUnreadableFolderLeftOutIsNoError) {
   chmod(dir.path.c_str(), 0777);
   RunOptions options;
   options.cwd = dir.path;
-  options.args = {"pack", "tree", "-o", "OUT", "-q", "--exclude", "locked"};
+  // A bare package: the stub beside vynpack may lie in a folder that nobody may enter.
+  options.args = {"pack", "tree", "-o", "OUT", "--package-only", "-q", "--exclude", "locked"};
   std::string program = VYNPACK_PATH;
   if (geteuid() == 0) {
     if (!Exists("/usr/bin/setpriv")) GTEST_SKIP() << "root, and no setpriv to run as nobody";
