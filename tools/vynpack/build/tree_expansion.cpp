@@ -233,7 +233,9 @@ std::map<Parts, std::string> ShortParts(const std::vector<Parts>& found, const C
     for (size_t p = 0; p < parts.size(); ++p) entries[Prefix(parts, p)].insert(parts[p]);
   }
   std::map<Parts, std::string> dos;
-  for (const auto& [folder, names] : entries) {
+  for (const auto& entry : entries) {
+    const Parts& folder = entry.first;  // a lambda cannot capture a structured binding in clang 14
+    const std::set<std::string>& names = entry.second;
     const auto path = [&folder](const std::string& name) {
       Parts parts = folder;
       parts.push_back(name);
