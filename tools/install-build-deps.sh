@@ -7,10 +7,11 @@
 set -eu
 
 # The compilers and build tools; GoogleTest, zlib (benchmark, tests), libdeflate (the
-# deflate method's encoder, tests) and CLI11 (vynpack); musl and the 32-bit libraries for
+# deflate method's encoder, tests), liblzma (the LZMA method's encoder, tests) and CLI11
+# (vynpack); musl and the 32-bit libraries for
 # the small Linux stub; DOSBox to run the DOS build; mingw-w64 for the Windows stub and
 # Wine to run it.
-packages="cmake ninja-build g++ clang lld libgtest-dev zlib1g-dev libdeflate-dev libcli11-dev musl-dev
+packages="cmake ninja-build g++ clang lld libgtest-dev zlib1g-dev libdeflate-dev liblzma-dev libcli11-dev musl-dev
 g++-multilib dosbox mingw-w64 wine64 wine"
 
 missing=
