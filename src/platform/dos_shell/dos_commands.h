@@ -49,6 +49,13 @@ int SetCommand(ShellCommand& command);
 int VersionCommand(ShellCommand& command);
 int ClearScreenCommand(ShellCommand& command);
 
+// Batch files (dos_batch.cpp): the host path of the batch file a command word names
+// (NAME.BAT, or NAME when NAME.BAT exists), or empty; and the run of its lines through
+// `run_line`, which says when a line ran another batch file (which ends this one).
+std::string FindBatchFile(const std::string& word);
+int RunBatchFile(const std::string& host, const std::vector<std::string>& arguments,
+                 int (*run_line)(const char* line, bool& ran_batch));
+
 // The interpreter's texts.
 namespace shell_text {
 inline constexpr char kBadCommand[] = "Bad command or file name\n";

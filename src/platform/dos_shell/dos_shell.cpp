@@ -2,7 +2,8 @@
 // the command word (ended by a blank or one of , ; = / \ .) and the rest; the word picks
 // the command from the table, ignoring case. "X:" alone changes the drive. Anything else
 // is a bad command and is not run; a redirection is opened only for a known command.
-// IF [NOT] EXIST runs the command behind its condition with the line's redirections.
+// IF [NOT] EXIST runs the command behind its condition with the line's redirections. A
+// command word that names a batch file runs its lines (dos_batch.cpp).
 #include "platform/dos_shell/dos_shell.h"
 
 #include <fcntl.h>
@@ -200,23 +201,45 @@ void CloseRedirections(ShellCommand& command) {
   if (command.output_redirected) CloseFile(command.output);
 }
 
-}  // namespace
+int RunLine(const char* line, bool& ran_batch);
 
-int RunBuiltinCommand(const char* line) {
+// A command that is no built-in may name a batch file: its name (%0) and the words after
+// it (%1 to %9).
+bool RunNamedBatch(const std::string& text, int& status) {
+  std::string rest = text;
+  const std::string word = TakeWord(rest);
+  const std::string host = FindBatchFile(word);
+  if (host.empty()) return false;
+  std::vector<std::string> arguments = {word};
+  for (std::string next; !(next = TakeWord(rest)).empty();) arguments.push_back(next);
+  status = RunBatchFile(host, arguments, RunLine);
+  return true;
+}
+
+int RunLine(const char* line, bool& ran_batch) {
   Redirections redirections;
   const std::string text = TakeRedirections(line, redirections);
   ShellCommand command;
   if (!SplitCommandWord(text, command)) return 0;
   const Builtin run = FindBuiltin(command);
   if (run == nullptr) {
-    ShellMessage(shell_text::kBadCommand);
-    return 1;
+    int status = 1;
+    ran_batch = RunNamedBatch(text.substr(text.find_first_not_of(" \t@")), status);
+    if (!ran_batch) ShellMessage(shell_text::kBadCommand);
+    return status;
   }
   command.environment = EnvironmentEntries();
   int status = 1;
   if (OpenRedirections(redirections, command)) status = run(command);
   CloseRedirections(command);
   return status;
+}
+
+}  // namespace
+
+int RunBuiltinCommand(const char* line) {
+  bool ran_batch = false;
+  return RunLine(line, ran_batch);
 }
 
 }  // namespace vyn::platform

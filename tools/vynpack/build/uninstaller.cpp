@@ -27,7 +27,9 @@ std::string Folded(std::string text) {
   return text;
 }
 
-bool IsConsole(const std::string& target) { return Folded(target) == "CON"; }
+bool IsConsole(const std::string& target) {
+  return Folded(target) == "CON";
+}
 
 // The last part of a path (after its last backslash, slash, colon or %).
 std::string LastPart(const std::string& path) {
@@ -108,9 +110,11 @@ class UninstallerWriter {
     if (!Folded(line).starts_with(kCreate)) return;
     const std::string file = line.substr(sizeof kCreate - 1);
     if (Folded(LastPart(file)) == kBatchName) {
-      d_.Error(in.operand_at, "the script writes " + std::string(kBatchName) +
-                                  " itself, and the uninstaller would write it again",
-               std::string("leave out UNINSTALLER and --uninstaller, or the script's own ") + kBatchName);
+      d_.Error(in.operand_at,
+               "the script writes " + std::string(kBatchName) +
+                   " itself, and the uninstaller would write it again",
+               std::string("leave out UNINSTALLER and --uninstaller, or the script's own ") +
+                   kBatchName);
       return;
     }
     if (file.starts_with(kVariable) && file.find('%', sizeof kVariable - 1) == std::string::npos)
@@ -120,8 +124,9 @@ class UninstallerWriter {
   void List(std::string name, SourcePosition at) {
     std::replace(name.begin(), name.end(), '/', '\\');
     if (Folded(LastPart(name)) == kBatchName) {
-      d_.Error(at, "the install has a file " + std::string(kBatchName) +
-                       ", the name of the uninstaller's batch file",
+      d_.Error(at,
+               "the install has a file " + std::string(kBatchName) +
+                   ", the name of the uninstaller's batch file",
                "rename the file, or leave out UNINSTALLER and --uninstaller");
       return;
     }
@@ -210,8 +215,9 @@ std::vector<Listed> UninstallerWriter::Files(std::string& final_default) {
     if (!prefix) continue;
     const std::string unfit = UnfitCharacter(*prefix == kVariable ? e.name : *prefix + e.name);
     if (!unfit.empty()) {
-      d_.Error(e.at, "the uninstaller's batch file cannot name '" + e.name + "': it holds " +
-                         unfit + ", which a command interpreter reads as syntax (DOS has no quotes)",
+      d_.Error(e.at,
+               "the uninstaller's batch file cannot name '" + e.name + "': it holds " + unfit +
+                   ", which a command interpreter reads as syntax (DOS has no quotes)",
                "rename the file, or leave out UNINSTALLER and --uninstaller");
       continue;
     }
@@ -223,7 +229,9 @@ std::vector<Listed> UninstallerWriter::Files(std::string& final_default) {
   return files;
 }
 
-size_t Depth(const std::string& path) { return std::count(path.begin(), path.end(), '\\'); }
+size_t Depth(const std::string& path) {
+  return std::count(path.begin(), path.end(), '\\');
+}
 
 // The folders below each destination that the files' names hold, deepest first (counted
 // with the default destination for %ID_%), each once.
@@ -259,8 +267,9 @@ Instruction Line(const std::string& text, SourcePosition at) {
 
 void UninstallerWriter::AddBlock(SourcePosition at, std::vector<Instruction>& out) {
   if (dest_.changes == 0 || !dest_.set) {
-    d_.Error(at, "the uninstaller has no destination to write " + std::string(kBatchName) +
-                     " in: no SET_DRIVE or SET_PATH names one before this point",
+    d_.Error(at,
+             "the uninstaller has no destination to write " + std::string(kBatchName) +
+                 " in: no SET_DRIVE or SET_PATH names one before this point",
              "name the destination with SET_PATH (and MAKE_DIR) before the files");
     return;
   }
