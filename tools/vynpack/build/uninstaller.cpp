@@ -82,6 +82,8 @@ class UninstallerWriter {
     if (op == OP_FILE && !IsConsole(in.operand)) List(in.operand, in.operand_at);
     if (op == OP_PERFORM) Performed(in);
     out.push_back(in);
+    if (snapshots_.empty() || snapshots_.back().changes != dest_.changes)
+      snapshots_.push_back({dest_.changes, dest_.drive, dest_.path, dest_.Asked()});
   }
 
   void Finish(const std::vector<Instruction>& script, std::vector<Instruction>& out) {
@@ -117,13 +119,14 @@ class UninstallerWriter {
                    kBatchName);
       return;
     }
-    if (file.starts_with(kVariable) && file.find('%', sizeof kVariable - 1) == std::string::npos)
+    if (Folded(file).starts_with(kVariable) &&
+        file.find('%', sizeof kVariable - 1) == std::string::npos)
       List(file.substr(sizeof kVariable - 1), in.operand_at);
   }
 
   void List(std::string name, SourcePosition at) {
     std::replace(name.begin(), name.end(), '/', '\\');
-    if (Folded(LastPart(name)) == kBatchName) {
+    if (Folded(name) == kBatchName) {
       d_.Error(at,
                "the install has a file " + std::string(kBatchName) +
                    ", the name of the uninstaller's batch file",
@@ -163,7 +166,7 @@ class UninstallerWriter {
     std::string name;
     SourcePosition at;
   };
-  struct Snapshot {
+  struct Snapshot {  // a destination as it stood, for the files installed to it
     int changes;
     std::string drive, path;
     std::optional<SourcePosition> asked;
@@ -174,13 +177,6 @@ class UninstallerWriter {
   int open_sections_ = 0;
   std::vector<Entry> entries_;
   std::vector<Snapshot> snapshots_;
-
- public:
-  // Keeps what each destination was, for the files that were installed to it.
-  void Remember() {
-    if (snapshots_.empty() || snapshots_.back().changes != dest_.changes)
-      snapshots_.push_back({dest_.changes, dest_.drive, dest_.path, dest_.Asked()});
-  }
 };
 
 // The prefix of a file installed after `changes` destination instructions: %ID_% in the
@@ -307,10 +303,7 @@ void UninstallerWriter::AddBlock(SourcePosition at, std::vector<Instruction>& ou
 void AddUninstaller(Script& script, Diagnostics& d) {
   UninstallerWriter writer(d);
   std::vector<Instruction> out;
-  for (const Instruction& in : script.instructions) {
-    writer.Step(in, out);
-    writer.Remember();
-  }
+  for (const Instruction& in : script.instructions) writer.Step(in, out);
   writer.Finish(script.instructions, out);
   script.instructions = std::move(out);
 }
