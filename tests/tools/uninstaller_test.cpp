@@ -45,7 +45,8 @@ const LinesCase kLinesCases[] = {
             Del("%ID_%E\\F.TXT"), Rd("%ID_%A\\B"), Rd("%ID_%A"), Rd("%ID_%E")})},
     {"TheConsoleIsNoFileAndAFileNamedTwiceIsListedOnce",
      "SET_PATH \"C:\\APP\\\"\nFILE \"CON\" FROM \"a.txt\"\nFILE \"x.txt\" FROM \"a.txt\"\n"
-     "ASK_SKIP \"L\"\nFILE \"X.TXT\" FROM \"a.txt\"\nLABEL \"L\"\nFILE \"SUB/Y.TXT\" FROM \"a.txt\"\nUNINSTALLER\n",
+     "ASK_SKIP \"L\"\nFILE \"X.TXT\" FROM \"a.txt\"\nLABEL \"L\"\nFILE \"SUB/Y.TXT\" FROM "
+     "\"a.txt\"\nUNINSTALLER\n",
      Batch({Del("%ID_%x.txt"), Del("%ID_%SUB\\Y.TXT"), Rd("%ID_%SUB")})},
     // A skipped section's files are listed too: IF EXIST passes over what was not made.
     {"ASectionsFilesAndTheScriptsOwnTextFile",
@@ -63,6 +64,10 @@ const LinesCase kLinesCases[] = {
      "UNINSTALLER\nEND\n",
      Batch({Del("C:\\DRV\\D\\X.SYS"), Del("%ID_%D\\Y.EXE"), Rd("C:\\DRV\\D"), Rd("%ID_%D")})},
 };
+
+void PrintTo(const LinesCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UninstallerLinesTest : public ::testing::TestWithParam<LinesCase> {};
 
@@ -135,6 +140,10 @@ const RefusedCase kRefusedCases[] = {
     {"AnOperandBehindTheKeyword", "SET_PATH \"C:\\APP\\\"\nUNINSTALLER \"X\"\n", 2, 13,
      "unexpected text"},
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UninstallerRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
 

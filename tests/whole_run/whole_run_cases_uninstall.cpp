@@ -2,9 +2,11 @@
 // below a typed destination (or /D=), with a section to install or skip and a text file of
 // its own, and then runs the UNINSTAL.BAT it wrote through the command interpreter (the
 // built-in one on Linux, COMMAND.COM in DOSBox, cmd under Wine). Nothing of the install
-// may be left: every file of C: is compared, so a file the batch file misses fails the case.
+// may be left: every file of C: is compared, so a file the batch file misses fails the case;
+// and a file of the user's, in the destination or in a folder of the install, stays.
 #include <filesystem>
 
+#include "dos_text.h"
 #include "installer_run.h"
 #include "script/opcodes.h"
 #include "whole_run_groups.h"
@@ -78,6 +80,24 @@ std::vector<WholeRunCase> UninstallCases() {
                .input = "y",
                .out = Installed("C:\\DEST\\", true).substr(7),
                .empty_folders = {"DEST"}});
+  // Files the install did not make stay, and so does the folder that holds one: RD says so,
+  // in each interpreter's words (cmd on standard error).
+  const std::string installed = Installed("C:\\GAMES\\SQ\\", false);
+  const std::string before_end = installed.substr(0, installed.size() - 1);
+  c.push_back(
+      {.name = "TheUninstallerLeavesTheUsersOwnFilesAndTheirFolder",
+       .package = UninstallingPackage,
+       .input = "C:\\GAMES\\SQ\nn",
+       .before = {{"GAMES/SQ/KEEP.TXT", "mine"}, {"GAMES/SQ/DATA/SAVE.DAT", "save"}},
+       .out = before_end + "Invalid path, not directory,\nor directory not empty\n\n",
+       .files = {{"GAMES/SQ/KEEP.TXT", "mine"}, {"GAMES/SQ/DATA/SAVE.DAT", "save"}},
+       .on_dos = OnDos::kDiffers,
+       .dos_reason = "COMMAND.COM words RD's failure its own way",
+       .dos_out = WithDosLineEnds(before_end + "Unable to remove: C:\\GAMES\\SQ\\DATA.\n\n"),
+       .on_windows = OnWindows::kDiffers,
+       .windows_reason = "cmd words RD's failure its own way, on standard error",
+       .windows_out = WithDosLineEnds(installed),
+       .windows_err = "Directory is not empty.\r\n\r\n"});
   return c;
 }
 
