@@ -86,9 +86,13 @@ class UninstallerWriter {
       snapshots_.push_back({dest_.changes, dest_.drive, dest_.path, dest_.Asked()});
   }
 
-  void Finish(const std::vector<Instruction>& script, std::vector<Instruction>& out) {
-    if (script.empty() || script.back().opcode != OP_END)
-      AddBlock(script.empty() ? SourcePosition{1, 1} : script.back().at, out);
+  // A script that does not end with END gets the lines at its end, placed (for messages) at
+  // its last instruction, or at UNINSTALLER in a script of none.
+  void Finish(const Script& script, std::vector<Instruction>& out) {
+    const std::vector<Instruction>& list = script.instructions;
+    if (list.empty() || list.back().opcode != OP_END)
+      AddBlock(list.empty() ? script.uninstaller.value_or(SourcePosition{1, 1}) : list.back().at,
+               out);
   }
 
  private:
@@ -304,7 +308,7 @@ void AddUninstaller(Script& script, Diagnostics& d) {
   UninstallerWriter writer(d);
   std::vector<Instruction> out;
   for (const Instruction& in : script.instructions) writer.Step(in, out);
-  writer.Finish(script.instructions, out);
+  writer.Finish(script, out);
   script.instructions = std::move(out);
 }
 
