@@ -242,7 +242,7 @@ TEST_F(DosCommandTest, IfNotExistMakesEachFolderOnceAndRedirects) {
 
 // A batch file runs line by line: %0 to %9, %NAME% (an absent one is nothing), %%, labels
 // and @ passed over, a Ctrl-Z ending the text; a batch file named in a batch file ends the
-// first, and one that deletes itself ends there.
+// first for good, and one that deletes itself ends there.
 TEST_F(DosCommandTest, BatchFilesRunLineByLineUntilTheyDeleteThemselves) {
   WriteFileBytes(WorkFile("A.BAT"),
                  "@ECHO OFF\r\n:LABEL\r\n  ECHO a %1 [%0] 100%% %ISDSK% [%NOPE%]\r\nB.BAT x\r\n"
@@ -254,6 +254,11 @@ TEST_F(DosCommandTest, BatchFilesRunLineByLineUntilTheyDeleteThemselves) {
   RunResult r = Run(Lines({"DOS A one", "DOS c.bat", "DOS IF EXIST B.BAT ECHO left", "DOS D"}));
   EXPECT_EQ(r.out, "a one [A] 100% C: []\nb x []\nc\nBad command or file name\n\n");
   EXPECT_FALSE(Exists(WorkFile("B.BAT")));
+  // One that names itself loops, as under DOS, but ends after 1000 rounds.
+  WriteFileBytes(WorkFile("LOOP.BAT"), "ECHO l\r\nLOOP\r\n");
+  std::string rounds;
+  for (int i = 0; i <= 1000; ++i) rounds += "l\n";
+  EXPECT_EQ(Run(Lines({"DOS LOOP"})).out, rounds + "\n");
 }
 
 TEST_F(DosCommandTest, BuiltInErrorsAreDosMessages) {

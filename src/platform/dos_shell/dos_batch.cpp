@@ -3,10 +3,11 @@
 // afresh at its offset, so a batch file that deletes itself ends there, silently. %0 to %9
 // are the batch's name and arguments, %NAME% a variable (an absent one is nothing), %% one %.
 // Lines are not echoed (as under ECHO OFF), a line starting with : is a label, and a line
-// that runs another batch file ends this one, which DOS does not return to.
+// that runs another batch file goes on with it, as DOS does not return to the first.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/common/ascii_case.h"
@@ -17,7 +18,8 @@
 namespace vyn::platform {
 namespace {
 
-constexpr size_t kLongestLine = 1024;
+constexpr size_t kLongestLine = 1024;  // a longer line is read as several
+constexpr int kMostTransfers = 1000;
 
 // The line at `offset` of the host file, without its line end; false at the end of the
 // file, at a Ctrl-Z, or when the file is gone.
@@ -75,25 +77,37 @@ bool EndsWithBatch(const std::string& name) {
 
 }  // namespace
 
-// The host path of the batch file `word` names, or empty.
-std::string FindBatchFile(const std::string& word) {
-  ResolvedPath path;
+BatchFile FindBatchFile(const std::string& text) {
+  BatchFile batch;
+  for (size_t at = 0; (at = text.find_first_not_of(" \t", at)) != std::string::npos;) {
+    const size_t end = std::min(text.find_first_of(" \t", at), text.size());
+    batch.arguments.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  if (batch.arguments.empty()) return batch;
+  const std::string& word = batch.arguments[0];
   const std::string name = EndsWithBatch(word) ? word : word + ".BAT";
-  if (!ResolveDosPath(name.c_str(), path) || path.device != Device::kNone) return "";
-  return access(path.host.c_str(), R_OK) == 0 ? path.host : "";
+  ResolvedPath path;
+  if (ResolveDosPath(name.c_str(), path) && path.device == Device::kNone &&
+      access(path.host.c_str(), R_OK) == 0)
+    batch.host = path.host;
+  return batch;
 }
 
-int RunBatchFile(const std::string& host, const std::vector<std::string>& arguments,
-                 int (*run_line)(const char* line, bool& ran_batch)) {
+int RunBatchFile(BatchFile batch, int (*run_line)(const char* line, BatchFile* next)) {
   off_t offset = 0;
   int status = 0;
-  for (std::string line; ReadBatchLine(host, offset, line);) {
-    const std::string expanded = ExpandBatchLine(line, arguments);
+  int transfers = 0;
+  for (std::string line; ReadBatchLine(batch.host, offset, line);) {
+    const std::string expanded = ExpandBatchLine(line, batch.arguments);
     const size_t start = expanded.find_first_not_of(" \t@");
     if (start == std::string::npos || expanded[start] == ':') continue;
-    bool ran_batch = false;
-    status = run_line(expanded.c_str() + start, ran_batch);
-    if (ran_batch) break;
+    BatchFile next;
+    status = run_line(expanded.c_str() + start, &next);
+    if (next.host.empty()) continue;
+    if (++transfers > kMostTransfers) break;
+    batch = std::move(next);
+    offset = 0;
   }
   return status;
 }

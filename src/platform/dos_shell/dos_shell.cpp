@@ -201,32 +201,25 @@ void CloseRedirections(ShellCommand& command) {
   if (command.output_redirected) CloseFile(command.output);
 }
 
-int RunLine(const char* line, bool& ran_batch);
-
-// A command that is no built-in may name a batch file: its name (%0) and the words after
-// it (%1 to %9).
-bool RunNamedBatch(const std::string& text, int& status) {
-  std::string rest = text;
-  const std::string word = TakeWord(rest);
-  const std::string host = FindBatchFile(word);
-  if (host.empty()) return false;
-  std::vector<std::string> arguments = {word};
-  for (std::string next; !(next = TakeWord(rest)).empty();) arguments.push_back(next);
-  status = RunBatchFile(host, arguments, RunLine);
-  return true;
-}
-
-int RunLine(const char* line, bool& ran_batch) {
+// A command word that is no built-in may name a batch file: run here, or inside a batch
+// file handed back through `next`.
+int RunLine(const char* line, BatchFile* next) {
   Redirections redirections;
   const std::string text = TakeRedirections(line, redirections);
   ShellCommand command;
   if (!SplitCommandWord(text, command)) return 0;
   const Builtin run = FindBuiltin(command);
   if (run == nullptr) {
-    int status = 1;
-    ran_batch = RunNamedBatch(text.substr(text.find_first_not_of(" \t@")), status);
-    if (!ran_batch) ShellMessage(shell_text::kBadCommand);
-    return status;
+    BatchFile batch = FindBatchFile(text.substr(text.find_first_not_of(" \t@")));
+    if (batch.host.empty()) {
+      ShellMessage(shell_text::kBadCommand);
+      return 1;
+    }
+    if (next != nullptr) {
+      *next = std::move(batch);
+      return 0;
+    }
+    return RunBatchFile(std::move(batch), RunLine);
   }
   command.environment = EnvironmentEntries();
   int status = 1;
@@ -238,8 +231,7 @@ int RunLine(const char* line, bool& ran_batch) {
 }  // namespace
 
 int RunBuiltinCommand(const char* line) {
-  bool ran_batch = false;
-  return RunLine(line, ran_batch);
+  return RunLine(line, nullptr);
 }
 
 }  // namespace vyn::platform
