@@ -19,7 +19,7 @@ struct BuildCommand {
   bool package_only = false;
   bool quiet = false;
   bool uninstaller = false;  // --uninstaller: as UNINSTALLER in the script
-  std::string encoding;  // of an 8-bit script; empty for UTF-8
+  std::string encoding;      // of an 8-bit script; empty for UTF-8
   BuildOptions options;
 };
 
