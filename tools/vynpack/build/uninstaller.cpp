@@ -222,7 +222,7 @@ std::vector<Listed> UninstallerWriter::Files(std::string& final_default) {
       continue;
     }
     const auto same = [&](const Listed& l) {
-      return l.prefix == *prefix && DosForm(l.name) == DosForm(e.name);
+      return l.prefix == *prefix && Folded(l.name) == Folded(e.name);
     };
     if (std::none_of(files.begin(), files.end(), same)) files.push_back({*prefix, e.name, e.at});
   }
@@ -242,7 +242,7 @@ std::vector<Listed> FoldersOf(const std::vector<Listed>& files, const std::strin
          end = f.name.find('\\', end + 1)) {
       const Listed folder{f.prefix, f.name.substr(0, end), f.at};
       const auto same = [&](const Listed& l) {
-        return l.prefix == folder.prefix && DosForm(l.name) == DosForm(folder.name);
+        return l.prefix == folder.prefix && Folded(l.name) == Folded(folder.name);
       };
       if (std::none_of(folders.begin(), folders.end(), same)) folders.push_back(folder);
     }
