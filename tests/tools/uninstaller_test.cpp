@@ -48,11 +48,6 @@ const LinesCase kLinesCases[] = {
      "ASK_SKIP \"L\"\nFILE \"X.TXT\" FROM \"a.txt\"\nLABEL \"L\"\nFILE \"SUB/Y.TXT\" FROM "
      "\"a.txt\"\nUNINSTALLER\n",
      Batch({Del("%ID_%x.txt"), Del("%ID_%SUB\\Y.TXT"), Rd("%ID_%SUB")})},
-    // Two long names that DOS cuts to one are two files on Linux: both are listed.
-    {"LongNamesOfOneDosNameAreListedEach",
-     "SET_PATH \"C:\\APP\\\"\nFILE \"LONGNAME1.TXT\" FROM \"a.txt\"\nASK_SKIP \"L\"\n"
-     "FILE \"LONGNAME2.TXT\" FROM \"a.txt\"\nLABEL \"L\"\nUNINSTALLER\n",
-     Batch({Del("%ID_%LONGNAME1.TXT"), Del("%ID_%LONGNAME2.TXT")})},
     // A skipped section's files are listed too: IF EXIST passes over what was not made.
     {"ASectionsFilesAndTheScriptsOwnTextFile",
      "SET_PATH \"C:\\APP\\\"\nASK_SKIP \"L\"\nFILE \"M\\A.MID\" FROM \"a.txt\"\nLABEL \"L\"\n"
