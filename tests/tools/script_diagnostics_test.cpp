@@ -411,17 +411,65 @@ const DiagnosticCase kHostileTargets[] = {
     // to a file keeps its own name (SAME.TXT, not REAL\OK.TXT twice); one out of the tree
     // is named.
     {"TreeEntriesThatAreNoFiles", "FILES \"\" FROM \"odd/\"\n",
-     At(1, 15, "warning", "4 entries of 'odd' are no file and left out", "FILES \"\" FROM \"odd/\"",
+     At(1, 15, "warning", "5 entries of 'odd' are no file and left out", "FILES \"\" FROM \"odd/\"",
         "only regular files are installed:"
         "\n  odd/DANGLE: a link to nothing"
         "\n  odd/LINKDIR: a link to a folder, which is not followed"
         "\n  odd/LOOP: a loop of links"
-        "\n  odd/pipe: a FIFO") +
+        "\n  odd/pipe: a FIFO"
+        "\n  odd/real/s[1]*.txt: a link to nothing") +
          At(1, 15, "warning",
             "1 file of 'odd' is a link to a file out of it, installed with that file's bytes",
             "FILES \"\" FROM \"odd/\"",
             "check that these belong in the installer:\n  odd/OUTSIDE.TXT -> @DIR@/a.txt"),
      0},
+    // --strict: each entry that is no file, and each link out of the tree, an error of its
+    // own in the order of the tree, with the EXCLUDE that leaves it out.
+    {"TreeEntriesThatAreNoFilesUnderStrict",
+     "FILES \"\" FROM \"odd/\"\n",
+     At(1, 15, "error", "'odd/DANGLE' is no file (a link to nothing); --strict refuses it",
+        "FILES \"\" FROM \"odd/\"",
+        "leave it out with EXCLUDE \"DANGLE\" (pack: --exclude 'DANGLE')") +
+         At(1, 15, "error",
+            "'odd/LINKDIR' is no file (a link to a folder, which is not followed); --strict "
+            "refuses it",
+            "FILES \"\" FROM \"odd/\"",
+            "leave it out with EXCLUDE \"LINKDIR\" (pack: --exclude 'LINKDIR')") +
+         At(1, 15, "error", "'odd/LOOP' is no file (a loop of links); --strict refuses it",
+            "FILES \"\" FROM \"odd/\"",
+            "leave it out with EXCLUDE \"LOOP\" (pack: --exclude 'LOOP')") +
+         At(1, 15, "error",
+            "'odd/OUTSIDE.TXT' is a link to a file out of 'odd', @DIR@/a.txt; --strict "
+            "refuses it",
+            "FILES \"\" FROM \"odd/\"",
+            "copy the file into the tree, or leave it out with EXCLUDE \"OUTSIDE.TXT\" (pack: "
+            "--exclude 'OUTSIDE.TXT')") +
+         At(1, 15, "error", "'odd/pipe' is no file (a FIFO); --strict refuses it",
+            "FILES \"\" FROM \"odd/\"",
+            "leave it out with EXCLUDE \"pipe\" (pack: --exclude 'pipe')") +
+         At(1, 15, "error",
+            "'odd/real/s[1]*.txt' is no file (a link to nothing); --strict "
+            "refuses it",
+            "FILES \"\" FROM \"odd/\"",
+            "leave it out with EXCLUDE \"real/s\\[1]\\*.txt\" (pack: --exclude "
+            "'real/s\\[1]\\*.txt')"),
+     2,
+     {"--strict"}},
+    // --strict: a FILE target DOS would cut is an error; the rest of the build's warnings
+    // stay warnings.
+    {"LongTargetUnderStrict",
+     "FILE \"LONGFILENAME.TXT\" FROM \"a.txt\"\nPERFORM \"ECOH hi\"\n",
+     At(1, 6, "error",
+        "target name \"LONGFILENAME.TXT\" is not a DOS 8.3 name; --strict refuses it",
+        "FILE \"LONGFILENAME.TXT\" FROM \"a.txt\"",
+        "DOS installs it as LONGFILE.TXT and the Linux installer keeps it whole: give it an "
+        "8.3 name") +
+         At(2, 9, "warning",
+            "command line starts with none of ECHO, CREATE, WRITE, CLOSE, DOS, INPUT; the "
+            "installer ignores it",
+            "PERFORM \"ECOH hi\"", "did you mean 'ECHO'?"),
+     2,
+     {"--strict"}},
     // Keyword errors, a missing source and folder, a warning and a refused target: one
     // build says them all, line by line.
     {"EveryMessageAtOnceInLineOrder",
@@ -469,6 +517,7 @@ TEST_P(ScriptDiagnosticsTest, ReportsAtItsPosition) {
   std::filesystem::create_symlink("real", dir / "odd/LINKDIR");
   std::filesystem::create_symlink("real/OK.TXT", dir / "odd/SAME.TXT");
   std::filesystem::create_symlink("../a.txt", dir / "odd/OUTSIDE.TXT");
+  std::filesystem::create_symlink("gone", dir / "odd/real/s[1]*.txt");
   WriteFileBytes(dir / "foreign.exe", MzStub(0));
   std::vector<std::string> args = {"build", "s.vyn", "-o", "SETUP", "--quiet"};
   if (std::find(c.options.begin(), c.options.end(), "--stub") == c.options.end())
@@ -506,6 +555,48 @@ TEST(PackDiagnosticsTest, EveryNameThatCannotInstallInOneRun) {
                        "\n  game/Setup.cfg: SETUP.CFG is taken by another file"
                        "\n  game/X: X is also the DOS name of the folder game/x"
                        "\n  game/aux: AUX names the DOS device AUX\n");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_FALSE(Exists(dir / "SETUP"));
+}
+
+// pack of a tree with a long name, a device-named file, a case collision and a link out of
+// the tree, in one run: the long name gets an 8.3 name (a note), the device name and the
+// collision are errors, the link a warning; under --strict the link is an error too.
+TEST(PackDiagnosticsTest, LongNameDeviceCaseCollisionAndLinkOutInOneRun) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "game/DOCS");
+  std::filesystem::create_directories(dir / "outside");
+  for (const char* name :
+       {"GAME.EXE", "DOCS/Release Notes for version 1.2.txt", "CON", "README.TXT", "readme.txt"})
+    WriteFileBytes(dir / "game/" + name, name);
+  WriteFileBytes(dir / "outside/secret.txt", "secret");
+  std::filesystem::create_symlink("../outside/secret.txt", dir / "game/EXTRA.TXT");
+  const std::string folder = std::filesystem::canonical(dir.path);
+  const std::string where = "game (default script):7:15";
+  const std::string line =
+      " 7 | FILES \"\" FROM \"game/\" DOS_NAMES AUTO\n"
+      "   |               ^\n";
+  const std::string renamed = where +
+                              ": note: 'game/DOCS/Release Notes for version 1.2.txt' has no DOS "
+                              "name and is installed as DOCS\\RELEAS~1.TXT\n";
+  const std::string refused = where + ": error: 2 of 6 files cannot have a DOS name\n" + line +
+                              where + ": note: " + kTreeNote +
+                              "\n  game/CON: CON names the DOS device CON"
+                              "\n  game/readme.txt: README.TXT is taken by another file\n";
+  RunResult r = RunVynpack(dir.path, {"pack", "game", "-o", "SETUP", "--quiet"});
+  EXPECT_EQ(r.err, where +
+                       ": warning: 1 file of 'game' is a link to a file out of it, installed "
+                       "with that file's bytes\n" +
+                       line + where +
+                       ": note: check that these belong in the installer:\n  game/EXTRA.TXT -> " +
+                       folder + "/outside/secret.txt\n" + renamed + refused);
+  EXPECT_EQ(r.exit_code, 2);
+  r = RunVynpack(dir.path, {"pack", "game", "-o", "SETUP", "--quiet", "--strict"});
+  EXPECT_EQ(r.err, where + ": error: 'game/EXTRA.TXT' is a link to a file out of 'game', " +
+                       folder + "/outside/secret.txt; --strict refuses it\n" + line + where +
+                       ": note: copy the file into the tree, or leave it out with EXCLUDE "
+                       "\"EXTRA.TXT\" (pack: --exclude 'EXTRA.TXT')\n" +
+                       renamed + refused);
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_FALSE(Exists(dir / "SETUP"));
 }

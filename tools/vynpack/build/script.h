@@ -61,13 +61,16 @@ std::optional<std::string> ScriptTextAsUtf8(std::string_view bytes, const std::s
 std::optional<int> ParseEncodingName(const std::string& name);
 
 // Checks across instructions and against the file system: labels, names, command lines,
-// sources. Run after parsing.
-void CheckScript(const Script& script, Diagnostics& diagnostics);
+// sources. Run after parsing. `strict` (--strict) makes an error of a FILE target that is
+// no DOS 8.3 name, which DOS cuts and the Linux installer keeps whole.
+void CheckScript(const Script& script, Diagnostics& diagnostics, bool strict = false);
 
 // Replaces every FILES line by one FILE record per source file, in sorted order, but for
 // those its EXCLUDE patterns match; every name that cannot be a DOS name is reported, or
-// under DOS_NAMES AUTO a long one gets an 8.3 name and a note (tree_expansion.cpp).
-void ExpandTrees(Script& script, Diagnostics& diagnostics);
+// under DOS_NAMES AUTO a long one gets an 8.3 name and a note (tree_expansion.cpp). The
+// entries of a tree that are no files, and links to files out of it, are named in warnings,
+// or each in an error when `strict` (--strict).
+void ExpandTrees(Script& script, Diagnostics& diagnostics, bool strict = false);
 
 // Puts before each FILE in a folder the command lines that make its folders, parents
 // first, each folder once where it is known to exist (folder_creation.cpp). Only for a
@@ -101,8 +104,8 @@ std::string DosForm(const std::string& target);
 
 // The targets of the FILE records (part of CheckScript): the problems above, names that
 // are not DOS 8.3 names, and two targets of one destination that are the same DOS name or
-// a file and a folder of the same DOS name.
-void CheckTargets(const Script& script, Diagnostics& diagnostics);
+// a file and a folder of the same DOS name. `strict`: a name that is no 8.3 name is an error.
+void CheckTargets(const Script& script, Diagnostics& diagnostics, bool strict = false);
 
 // The destination and its paths (destination_checks.cpp); part of CheckScript.
 void CheckDestinations(const Script& script, Diagnostics& diagnostics);

@@ -132,10 +132,10 @@ bool IsDosPath(const std::string& name) {
   }
 }
 
-void CheckScript(const Script& s, Diagnostics& d) {
+void CheckScript(const Script& s, Diagnostics& d, bool strict) {
   CheckLabels(s, d);
   CheckDestinations(s, d);
-  CheckTargets(s, d);
+  CheckTargets(s, d, strict);
   bool seen_end = false;
   bool warned_after_end = false;  // once is enough
   for (const Instruction& in : s.instructions) {

@@ -118,6 +118,19 @@ void Place(const Instruction& in, const std::string& form, Placed& placed) {
   }
 }
 
+// A target that is no 8.3 name installs as DOS cuts it on DOS and whole elsewhere: a
+// warning, or under --strict an error.
+void ReportLongName(const Instruction& in, bool strict, Diagnostics& d) {
+  const std::string message = "target name \"" + in.operand + "\" is not a DOS 8.3 name";
+  if (!strict) {
+    d.Warning(in.operand_at, message);
+    return;
+  }
+  d.Error(in.operand_at, message + "; --strict refuses it",
+          "DOS installs it as " + DosForm(in.operand) +
+              " and the Linux installer keeps it whole: give it an 8.3 name");
+}
+
 }  // namespace
 
 std::string DeviceIn(const std::string& target) {
@@ -167,7 +180,7 @@ std::optional<TargetProblem> FindTargetProblem(const std::string& target, const 
                                     : "")};
 }
 
-void CheckTargets(const Script& script, Diagnostics& d) {
+void CheckTargets(const Script& script, Diagnostics& d, bool strict) {
   Placed placed;
   std::set<std::string> sections;  // the labels of the ASK_SKIPs whose sections are open
   for (const Instruction& in : script.instructions) {
@@ -181,8 +194,7 @@ void CheckTargets(const Script& script, Diagnostics& d) {
         d.Error(in.operand_at, problem->message, problem->note);
         continue;
       }
-      if (!IsDosPath(in.operand))
-        d.Warning(in.operand_at, "target name \"" + in.operand + "\" is not a DOS 8.3 name");
+      if (!IsDosPath(in.operand)) ReportLongName(in, strict, d);
     }
     const std::string form = DosForm(in.operand);
     if (!ReportClash(in, form, placed, !sections.empty(), d)) Place(in, form, placed);
