@@ -77,6 +77,36 @@ const DiagnosticCase kCases[] = {
      At(1, 19, "error", "source file 'A.TXT' not found", "FILE \"A.TXT\" FROM \"A.TXT\"",
         "the file on disk is 'a.txt': source names are case-sensitive on this host"),
      2},
+    // A source that is not there: the nearest existing path, each part of it in turn
+    // (letter case, and up to two edits, one for a short name), of the kind the line takes.
+    {"SourcesNearExistingOnes",
+     "FILE \"A\" FROM \"src/SQCFG.CMO\"\nFILE \"B\" FROM \"src/sqcfg.cmo\"\n"
+     "FILE \"C\" FROM \"tere/longfilname.txt\"\nFILE \"D\" FROM \"Tree/a.txt\"\n"
+     "FILE \"E\" FROM \"a.tx\"\nFILE \"F\" FROM \"tre\"\nFILE \"G\" FROM \"tree/zzz.txt\"\n"
+     "FILE \"H\" FROM \"src/SQCFG.CMO.BAK\"\n",
+     At(1, 15, "error", "source file 'src/SQCFG.CMO' not found",
+        "FILE \"A\" FROM \"src/SQCFG.CMO\"", "did you mean 'src/SQCFG.COM'?") +
+         At(2, 15, "error", "source file 'src/sqcfg.cmo' not found",
+            "FILE \"B\" FROM \"src/sqcfg.cmo\"", "did you mean 'src/SQCFG.COM'?") +
+         At(3, 15, "error", "source file 'tere/longfilname.txt' not found",
+            "FILE \"C\" FROM \"tere/longfilname.txt\"", "did you mean 'tree/longfilename.txt'?") +
+         At(4, 15, "error", "source file 'Tree/a.txt' not found", "FILE \"D\" FROM \"Tree/a.txt\"",
+            "did you mean 'tree/A.TXT'?") +
+         At(5, 15, "error", "source file 'a.tx' not found", "FILE \"E\" FROM \"a.tx\"",
+            "did you mean 'a.txt'?") +
+         At(6, 15, "error", "source file 'tre' not found", "FILE \"F\" FROM \"tre\"",
+            "looked for @DIR@/tre") +
+         At(7, 15, "error", "source file 'tree/zzz.txt' not found",
+            "FILE \"G\" FROM \"tree/zzz.txt\"", "looked for @DIR@/tree/zzz.txt") +
+         At(8, 15, "error", "source file 'src/SQCFG.CMO.BAK' not found",
+            "FILE \"H\" FROM \"src/SQCFG.CMO.BAK\"", "looked for @DIR@/src/SQCFG.CMO.BAK"),
+     2},
+    {"TreeFoldersNearExistingOnes", "FILES \"\" FROM \"tere/\"\nFILES \"\" FROM \"tre/*.TXT\"\n",
+     At(1, 15, "error", "source folder 'tere' not found", "FILES \"\" FROM \"tere/\"",
+        "did you mean 'tree'?") +
+         At(2, 15, "error", "source folder 'tre' not found", "FILES \"\" FROM \"tre/*.TXT\"",
+            "did you mean 'tree'?"),
+     2},
     {"SourceIsAFolder", "FILE \"A.TXT\" FROM \"tree\"\n",
      At(1, 19, "error", "source 'tree' is a folder", "FILE \"A.TXT\" FROM \"tree\"",
         "take a whole folder with FILES \"FOLDER\\\" FROM \"tree/\""),
@@ -500,6 +530,8 @@ TEST_P(ScriptDiagnosticsTest, ReportsAtItsPosition) {
   TempDir dir;
   WriteFileBytes(dir / "s.vyn", c.script);
   WriteFileBytes(dir / "a.txt", "a");
+  std::filesystem::create_directories(dir / "src");
+  WriteFileBytes(dir / "src/SQCFG.COM", "c");
   std::filesystem::create_directories(dir / "tree/sub");
   std::filesystem::create_directories(dir / "tree/.git");
   for (const char* name : {"A.TXT", "Dup.txt", "DUP.TXT", "longfilename.txt",

@@ -80,6 +80,11 @@ void AddFolderLines(Script& script, Diagnostics& diagnostics);
 // The name in `path`'s folder that equals its last part but for letter case, or empty.
 std::string NameInOtherCase(const std::string& path);
 
+// The note on a source (FROM, relative to `folder`) that was not found: the name on disk
+// when only the letter case of its last part differs, else the nearest existing path as
+// "did you mean", else the path looked for.
+std::string NotFoundNote(const std::string& folder, const std::string& source, bool want_folder);
+
 // A byte a DOS name may hold: a letter, a digit, a byte from 128 up or one of !#$%&'()-@^_`{}~.
 bool IsDosNameCharacter(unsigned char c);
 

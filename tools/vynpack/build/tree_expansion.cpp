@@ -430,11 +430,8 @@ bool ExpandTree(const Script& script, const Instruction& files, bool strict,
   const std::string host = HostPath(script, source.folder);
   struct stat info {};
   if (stat(host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    const std::string other = NameInOtherCase(host);
     d.Error(files.source_at, "source folder '" + source.folder + "' not found",
-            other.empty() ? "looked for " + fs::absolute(host).lexically_normal().string()
-                          : "the folder on disk is '" + other +
-                                "': source names are case-sensitive on this host");
+            NotFoundNote(script.folder, source.folder, true));
     return false;
   }
   const TreeEntries tree = CollectFiles(host, source.pattern, files.excluded);
