@@ -404,6 +404,53 @@ const DiagnosticCase kHostileTargets[] = {
             kReplaces,
         FileLine("DRIVER.SYS"), kRenameNote),
      2},
+    // Two destinations that are one folder at build time: their targets clash too, named
+    // with the destination (DOS names it in upper case, each part cut to 8.3).
+    {"SameDestinationTwice",
+     "SET_PATH \"C:\\APP\\\"\nMAKE_DIR\n" + FileLine("README.TXT") + "\n" + FileLine("DOCS") +
+         "\nSET_PATH \"C:\\APP\\DOCS\\\"\nMAKE_DIR\n" + FileLine("X.TXT") +
+         "\nSET_DRIVE \"C:\"\nSET_PATH \"\\app\\\"\nMAKE_DIR\n" + FileLine("readme.txt") +
+         "\nSET_PATH \"\\LONGNAME1\\\"\nMAKE_DIR\n" + FileLine("A.TXT") +
+         "\nSET_PATH \"\\LONGNAME2\\\"\nMAKE_DIR\n" + FileLine("A.TXT") + "\n",
+     At(7, 6, "error",
+        "target \"X.TXT\" needs a folder C:\\APP\\DOCS, but target \"DOCS\" of line 4 is a file "
+        "of that DOS name",
+        FileLine("X.TXT"), kFolderNote) +
+         At(11, 6, "error",
+            "target \"readme.txt\" is the same DOS name as target \"README.TXT\" of line 3: both "
+            "are C:\\APP\\README.TXT" +
+                kReplaces,
+            FileLine("readme.txt"), kRenameNote) +
+         At(17, 6, "error",
+            "target \"A.TXT\" is the same DOS name as target \"A.TXT\" of line 14: both are "
+            "C:\\LONGNAME\\A.TXT" +
+                kReplaces,
+            FileLine("A.TXT"), kRenameNote),
+     2},
+    // The default an empty answer (or SETUP /D) keeps is the same folder as a later SET_PATH.
+    {"SetPathAsTheDefaultOfAskPath",
+     "SET_PATH \"C:\\GAME\\\"\nASK_PATH \"Where? \"\nMAKE_DIR\nFILES \"\" FROM \"tree/A*.TXT\"\n"
+     "SET_PATH \"C:\\GAME\\\"\nMAKE_DIR\n" +
+         FileLine("A.TXT") + "\n",
+     At(7, 6, "error",
+        "target \"A.TXT\" is the same DOS name as 'tree/A.TXT' (target A.TXT) of line 4: both "
+        "are C:\\GAME\\A.TXT on DOS when every question keeps its default (Enter, or SETUP /D), "
+        "and the later replaces the earlier",
+        FileLine("A.TXT"), kRenameNote),
+     2},
+    // Destinations known only at run time are not compared: after an INPUT into IDDIR_, a
+    // relative one with a DOS command between (it may change the current folder), behind a
+    // section that changed the destination (skipped or not), on another drive.
+    {"DestinationsKnownOnlyAtRunTime",
+     "SET_PATH \"C:\\A\\\"\nMAKE_DIR\n" + FileLine("X") + "\n" + FileLine("Z") +
+         "\nPERFORM \"INPUT IDDIR_,C:\\A\\\"\n" + FileLine("X") +
+         "\nSET_PATH \"APP\\\"\nMAKE_DIR\n" + FileLine("Y") +
+         "\nPERFORM \"DOS CD ..\"\nSET_PATH \"APP\\\"\nMAKE_DIR\n" + FileLine("Y") +
+         "\nSET_PATH \"D:\\B\\\"\nMAKE_DIR\n" + FileLine("W") +
+         "\nSET_PATH \"C:\\A\\\"\nMAKE_DIR\nASK_SKIP \"L\"\nSET_PATH \"D:\\B\\\"\nLABEL "
+         "\"L\"\nMAKE_DIR\n" +
+         FileLine("W") + "\nSET_PATH \"D:\\A\\\"\nMAKE_DIR\n" + FileLine("Z") + "\n",
+     "", 0},
     {"FileAndFolderOfOneName",
      FileLine("X") + "\n" + FileLine("x\\A.TXT") + "\n" + FileLine("D\\B.TXT") + "\n" +
          FileLine("d") + "\n",

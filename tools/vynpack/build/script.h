@@ -108,8 +108,9 @@ std::string DeviceIn(const std::string& target);
 std::string DosForm(const std::string& target);
 
 // The targets of the FILE records (part of CheckScript): the problems above, names that
-// are not DOS 8.3 names, and two targets of one destination that are the same DOS name or
-// a file and a folder of the same DOS name. `strict`: a name that is no 8.3 name is an error.
+// are not DOS 8.3 names, and two targets in one folder (of one destination, or of two known
+// at build time to be the same) that are the same DOS name or a file and a folder of it. `strict`:
+// a name that is no 8.3 name is an error.
 void CheckTargets(const Script& script, Diagnostics& diagnostics, bool strict = false);
 
 // The destination and its paths (destination_checks.cpp); part of CheckScript.
