@@ -330,6 +330,13 @@ const std::string kReplaces = " on DOS, and the later replaces the earlier";
 const std::string kTreeNote =
     "rename them, or take them one by one with FILE \"NAME.EXT\" FROM \"...\":";
 
+const std::string kAsDosNamesIt =
+    ", as DOS names it: DOS drops the dots and blanks that end a name and the blanks before its "
+    "extension\n";
+const std::string kBlankError =
+    " holds a blank inside a name: DOS commands and batch files take a blank as the end of a "
+    "name, and DOS versions differ on such a file";
+
 std::string FileLine(const std::string& target) {
   return "FILE \"" + target + "\" FROM \"a.txt\"";
 }
@@ -372,6 +379,37 @@ const DiagnosticCase kHostileTargets[] = {
          At(5, 6, "error",
             "target \"\\\" starts with a backslash: targets go below the destination",
             FileLine("\\"), kBelowNote),
+     2},
+    // Dots and blanks that end a name, or blanks before its extension: the name DOS makes,
+    // with a note (clashing as that name); a blank inside a name, a part of only dots and
+    // blanks, and a device name that such a blank or dot hides are errors.
+    {"TrailingDotsAndBlanks",
+     FileLine("README.") + "\n" + FileLine("NAME .TXT") + "\n" + FileLine("DOCS. \\A.B ") + "\n" +
+         FileLine("readme") + "\n" + FileLine("MY FILE.TXT") + "\n" + FileLine("CON.") + "\n" +
+         FileLine("nul .txt") + "\n" + FileLine("A\\. .\\B") +
+         "\nFILES \"DATA.\\\" FROM \"tree/A*.TXT\"\nFILES \"MY DIR\\\" FROM \"tree/A*.TXT\"\n",
+     "s.vyn:1:6: note: target \"README.\" is installed as README" + kAsDosNamesIt +
+         "s.vyn:2:6: note: target \"NAME .TXT\" is installed as NAME.TXT" + kAsDosNamesIt +
+         "s.vyn:3:6: note: target \"DOCS. \\A.B \" is installed as DOCS\\A.B" + kAsDosNamesIt +
+         At(4, 6, "error",
+            "target \"readme\" is the same DOS name as target \"README\" of line 1: both are "
+            "README" +
+                kReplaces,
+            FileLine("readme"), kRenameNote) +
+         At(5, 6, "error", "target \"MY FILE.TXT\"" + kBlankError, FileLine("MY FILE.TXT"),
+            "write it without the blank, or with _ for it: \"MY_FILE.TXT\"") +
+         At(6, 6, "error", "target \"CON.\" names the DOS device CON" + kDeviceError,
+            FileLine("CON."),
+            kDeviceNote + "; the target \"CON\" alone shows the file on the screen") +
+         At(7, 6, "error", "target \"nul .txt\" names the DOS device NUL" + kDeviceError,
+            FileLine("nul .txt"), kDeviceNote) +
+         At(8, 6, "error",
+            "target \"A\\. .\\B\" has a part of only dots and blanks, which is no DOS name",
+            FileLine("A\\. .\\B"), "give that part a name") +
+         "s.vyn:9:7: note: target folder \"DATA.\\\" is installed as DATA\\" + kAsDosNamesIt +
+         At(10, 7, "error", "target folder \"MY DIR\\\"" + kBlankError,
+            "FILES \"MY DIR\\\" FROM \"tree/A*.TXT\"",
+            "write it without the blank, or with _ for it: \"MY_DIR\\\""),
      2},
     // DOS cuts LONGNAME1.TXT to LONGNAME.TXT; another destination holds its own names.
     {"SameDosName",

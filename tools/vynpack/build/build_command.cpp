@@ -115,6 +115,7 @@ int RunBuild(const BuildCommand& command) {
   script_messages.Hold();
   Script script =
       ParseScriptText(*text, command.script_text.empty() ? command.script : "./", script_messages);
+  TrimTargets(script, script_messages);
   ExpandTrees(script, script_messages, command.strict);
   CheckScript(script, script_messages, command.strict);
   script_messages.Release();

@@ -100,7 +100,17 @@ struct TargetProblem {
 };
 std::optional<TargetProblem> FindTargetProblem(const std::string& target, const std::string& what);
 
-// The DOS device a part of `target` names (AUX for "SUB\aux.txt"), or empty.
+// A part of a target as DOS names it (target_trimming.cpp): the dots and blanks at its
+// end and the blanks before its extension dropped ("README." README, "NAME .TXT" NAME.TXT);
+// "." and ".." as they are. TrimmedForDos does so to each part of a target.
+std::string TrimmedPart(const std::string& part);
+std::string TrimmedForDos(const std::string& target);
+
+// Gives each FILE target and FILES target folder written with such dots or blanks the name
+// DOS makes of it, with a note; one that FindTargetProblem refuses is left as written.
+void TrimTargets(Script& script, Diagnostics& diagnostics);
+
+// The DOS device a part of `target` names (AUX for "SUB\aux.txt", "nul .txt"), or empty.
 std::string DeviceIn(const std::string& target);
 
 // The name DOS gives `target`: letters upper-cased, and each part cut to 8 characters, a

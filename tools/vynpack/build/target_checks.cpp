@@ -162,6 +162,7 @@ void ReportLongName(const Instruction& in, bool strict, Diagnostics& d) {
 
 std::string DeviceIn(const std::string& target) {
   for (std::string part : PartsOf(target)) {
+    part = TrimmedPart(part);
     platform::UpperCaseAscii(part);
     const std::string base = part.substr(0, part.find('.'));
     if (IsDevice(base)) return base;
@@ -196,6 +197,18 @@ std::optional<TargetProblem> FindTargetProblem(const std::string& target, const 
     if (part == "..")
       return TargetProblem{named + " has a '..' part: it would be written outside the destination",
                            kBelowNote};
+    if (!part.empty() && TrimmedPart(part).empty())
+      return TargetProblem{named + " has a part of only dots and blanks, which is no DOS name",
+                           "give that part a name"};
+  }
+  if (const std::string trimmed = TrimmedForDos(target); trimmed.find(' ') != std::string::npos) {
+    std::string underlined = trimmed;
+    std::replace(underlined.begin(), underlined.end(), ' ', '_');
+    return TargetProblem{named +
+                             " holds a blank inside a name: DOS commands and batch files "
+                             "take a blank as the end of a name, and DOS versions differ on "
+                             "such a file",
+                         "write it without the blank, or with _ for it: \"" + underlined + "\""};
   }
   const std::string device = DeviceIn(target);
   if (device.empty()) return std::nullopt;
