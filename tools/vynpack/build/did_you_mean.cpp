@@ -39,6 +39,9 @@ std::string NearestIgnoringCase(const std::string& word, const std::vector<std::
   std::string best;
   std::tuple<size_t, size_t> best_cost{most + 1, 0};
   for (const std::string& candidate : candidates) {
+    // Lengths further apart than `most` are more edits apart: not worth the table.
+    if (std::max(word.size(), candidate.size()) - std::min(word.size(), candidate.size()) > most)
+      continue;
     const size_t distance = EditDistance(folded, Folded(candidate));
     if (distance > most) continue;
     const std::tuple<size_t, size_t> cost{distance, EditDistance(word, candidate)};
