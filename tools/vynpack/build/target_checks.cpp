@@ -68,7 +68,7 @@ SourcePosition PlaceOf(const Instruction& in) {
 struct PlacedTarget {
   const Instruction* in;
   size_t key_length;    // of the destination's key in front of its path
-  int segment;          // the instructions since the destination last changed
+  int segment;          // its stretch of the script: the destination changes before it
   std::string shown;    // the destination as DOS names it
   bool defaults_only;   // the destination is known for the run of the questions' defaults
   std::string written;  // the destination and the target as written, upper-cased
@@ -93,7 +93,7 @@ std::string Shown(const std::string& path, const PlacedTarget& placed, const Pla
   return placed.segment == now.segment ? below : placed.shown + below;
 }
 
-// ", when ..." for a clash of destinations that are one only on the run of the defaults.
+// " when ..." for a clash of destinations that are one only on the run of the defaults.
 std::string DefaultsClause(const PlacedTarget& a, const PlacedTarget& b) {
   return a.segment != b.segment && (a.defaults_only || b.defaults_only)
              ? " when every question keeps its default (Enter, or SETUP /D)"
