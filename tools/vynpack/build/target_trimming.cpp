@@ -47,8 +47,7 @@ void TrimTargets(Script& script, Diagnostics& d) {
     if (FindTargetProblem(in.operand, what)) continue;  // reported as it is written
     const std::string trimmed = TrimmedForDos(in.operand);
     if (trimmed == in.operand) continue;
-    d.Note(in.operand_at, std::string(what) + " \"" + in.operand + "\" is installed as " +
-                              (trimmed.empty() ? "the destination itself" : trimmed) +
+    d.Note(in.operand_at, std::string(what) + " \"" + in.operand + "\" is installed as " + trimmed +
                               ", as DOS names it: DOS drops the dots and blanks that end a name "
                               "and the blanks before its extension");
     in.operand = trimmed;
