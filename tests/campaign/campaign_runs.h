@@ -19,10 +19,11 @@ namespace vyn::campaign {
 
 struct Options {
   int flips = 10000, dos_cuts = -1, dos_flips = 10000;  // -1: every cut length
-  int windows_cuts = 1000, windows_flips = 2000;        // Wine runs take 0.1 s or more
+  int windows_cuts = 1000, windows_flips = 4000;        // Wine runs take 0.1 s or more
   int resealed = 1000;                                  // resealed runs on each platform
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   unsigned seed = 1;
+  std::string save;  // a folder for the resealed installers whose runs were unsound
   bool linux_runs = true, dos_runs = true, windows_runs = true, resealed_runs = true;
 };
 

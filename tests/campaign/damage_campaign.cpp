@@ -9,7 +9,7 @@
 // headers and the seal checker, which may still misbehave) and behind it. Then the damage
 // sealed again (resealed_campaign.cpp). Built with the tests, not run by ctest:
 //   build/default/tests/campaign/damage_campaign [--flips N] [--dos-cuts N] [--dos-flips N]
-//       [--windows-cuts N] [--windows-flips N] [--resealed N] [--jobs N] [--seed N]
+//       [--windows-cuts N] [--windows-flips N] [--resealed N] [--jobs N] [--seed N] [--save DIR]
 //       [--linux-only | --dos-only | --windows-only | --resealed-only]
 #include <errno.h>
 #include <fcntl.h>
@@ -230,7 +230,7 @@ void CampaignDos(const Options& o, const std::string& dir, Tally& tally) {
 
 constexpr const char* kUsage =
     "usage: damage_campaign [--flips N] [--dos-cuts N] [--dos-flips N] [--windows-cuts N] "
-    "[--windows-flips N] [--resealed N] [--jobs N] [--seed N] "
+    "[--windows-flips N] [--resealed N] [--jobs N] [--seed N] [--save DIR] "
     "[--linux-only | --dos-only | --windows-only | --resealed-only]\n";
 
 // One platform's runs alone: the others off.
@@ -258,6 +258,8 @@ Options ReadOptions(int argc, char** argv) {
       o.resealed = value();
     else if (a == "--jobs")
       o.jobs = std::max(1, value());
+    else if (a == "--save" && i + 1 < argc)
+      o.save = argv[++i];
     else if (a == "--seed")
       o.seed = static_cast<unsigned>(value());
     else if (a == "--linux-only")

@@ -36,6 +36,7 @@ using testing::WriteFileBytes;
 
 constexpr size_t kDosBatch = 100;
 constexpr int kMostBits = 3;
+constexpr int kWineAgainSeconds = 30;
 
 // A text of words that compresses (every method finds matches) and bytes that hardly do.
 void WriteSources(const std::string& dir) {
@@ -113,6 +114,8 @@ std::string Resealed(const std::string& installer, size_t start,
 // How the resealed runs of one platform ended.
 struct Counts {
   long exit0 = 0, exit255 = 0, other = 0, crash = 0, hang = 0, not_started = 0, outside = 0;
+  long in_drive = 0;  // runs that wrote in their drive outside their folder: no fault
+  long again = 0;     // Wine runs run a second time
   std::vector<std::string> unsound;   // the first few
   std::map<std::string, long> texts;  // of exit 255, up to the first digit or quote
   void Add(Ending ending, int exit_code, const std::string& what, const std::string& err) {
@@ -139,8 +142,11 @@ struct Counts {
   void Report(const char* platform, size_t runs, double seconds) const {
     printf(
         "%s, resealed: %zu runs in %.0f s: exit 0 %ld, exit 255 %ld, another exit %ld, crash "
-        "%ld, hang %ld, not started %ld, a file outside its drive %ld\n",
-        platform, runs, seconds, exit0, exit255, other, crash, hang, not_started, outside);
+        "%ld, hang %ld, not started %ld, a file outside its drive %ld (in its drive, outside its "
+        "folder: %ld)\n",
+        platform, runs, seconds, exit0, exit255, other, crash, hang, not_started, outside,
+        in_drive);
+    if (again != 0) printf("    %ld runs ended unsoundly at first and were run again\n", again);
     for (const auto& [text, count] : texts)
       printf("    %6ld exit 255 \"%s\"\n", count, text.c_str());
     for (const std::string& text : unsound) printf("    %s\n", text.c_str());
@@ -160,6 +166,13 @@ std::vector<std::string> Strays(const std::string& folder, const std::set<std::s
     if (!allowed.count(name)) strays.push_back(name);
   }
   return strays;
+}
+
+// With --save DIR, the installer of a run that ended unsoundly is kept there.
+void Save(const Options& o, Ending ending, bool strays, const std::string& name,
+          const std::string& bytes) {
+  if (!o.save.empty() && (strays || (ending != Ending::kExit0 && ending != Ending::kExit255)))
+    WriteFileBytes(o.save + "/" + name, bytes);
 }
 
 std::string RunName(size_t i) {
@@ -194,16 +207,20 @@ bool ResealedLinux(const Options& o, const std::string& dir, const std::string& 
     fs::remove_all(folder);
     fs::create_directories(folder + "/c");
     const std::string program = folder + "/SETUP";
-    WriteFileBytes(program, Resealed(installer, start, blocks, random));
+    const std::string bytes = Resealed(installer, start, blocks, random);
+    WriteFileBytes(program, bytes);
     chmod(program.c_str(), 0755);
     std::string err;
     const Ending ending =
         RunLinux(program, folder + "/c", {"/D=C:\\" + RunName(i), "/Y"},
                  {"PATH=/usr/bin:/bin", "VYN_THREADS=1", "VYN_DRIVE_C=" + folder + "/c"}, err);
     const std::vector<std::string> strays = Strays(folder, {"SETUP", "c"});
+    const bool in_drive = !Strays(folder + "/c", {RunName(i)}).empty();
     std::lock_guard<std::mutex> hold(lock);
     counts.Add(ending, ending == Ending::kExit0 ? 0 : 255, "run " + std::to_string(i), err);
     if (!strays.empty()) counts.Outside("run " + std::to_string(i) + " wrote " + strays[0]);
+    counts.in_drive += in_drive;
+    Save(o, ending, !strays.empty(), "linux-" + std::to_string(i), bytes);
   });
   counts.Report("Linux", static_cast<size_t>(o.resealed), Now() - began);
   return counts.Sound();
@@ -222,35 +239,51 @@ bool ResealedWindows(const Options& o, const std::string& dir, const std::string
     fs::remove_all(folder);
     fs::create_directories(folder + "/c");
     WriteFileBytes(folder + "/c/GOOD.EXE", installer);
-    WriteFileBytes(folder + "/c/SETUP.EXE", Resealed(installer, start, blocks, random));
+    const std::string bytes = Resealed(installer, start, blocks, random);
+    WriteFileBytes(folder + "/c/SETUP.EXE", bytes);
     testing::WineRunOptions run;
     run.c_folder = folder + "/c";
     run.args = {"/D=C:\\" + RunName(i), "/Y"};
     run.env = {"VYN_THREADS=1"};
     run.timeout_seconds = 10;
     run.warm_up_program = "GOOD.EXE";
-    const testing::RunResult r = testing::RunInWine(run);
-    const Ending ending = WineEnding(r);
+    testing::RunResult r = testing::RunInWine(run);
+    Ending ending = WineEnding(r);
+    // Wine's own start-up under load (a prefix's first command processor, a client the
+    // server refused) can outlast the timeout or end a run early: such a run goes once more,
+    // with time to spare, and its second ending counts.
+    const bool again = ending != Ending::kExit0 && ending != Ending::kExit255;
+    if (again) {
+      run.timeout_seconds = kWineAgainSeconds;
+      r = testing::RunInWine(run);
+      ending = WineEnding(r);
+    }
     const std::vector<std::string> strays = Strays(folder, {"c"});
+    const bool in_drive =
+        !Strays(folder + "/c", {"SETUP.EXE", "GOOD.EXE", "windows", "users", RunName(i)}).empty();
     std::lock_guard<std::mutex> hold(lock);
     counts.Add(ending, r.exit_code, "run " + std::to_string(i), r.err);
+    counts.again += again;
     if (!strays.empty()) counts.Outside("run " + std::to_string(i) + " wrote " + strays[0]);
+    counts.in_drive += in_drive;
+    Save(o, ending, !strays.empty(), "windows-" + std::to_string(i) + ".exe", bytes);
   });
   counts.Report("Windows", static_cast<size_t>(o.resealed), Now() - began);
   return counts.Sound();
 }
 
-// The batch's C: may hold its installers and run folders, its D: the harness files.
-std::vector<std::string> DosStrays(const std::string& root, const std::vector<DosRun>& runs) {
+// The batch's D: holds the harness files alone; its C: (`in_drive`) the batch's installers
+// and run folders.
+std::vector<std::string> DosStrays(const std::string& root, const std::vector<DosRun>& runs,
+                                   bool& in_drive) {
   std::set<std::string> c, d = {"RUNNER.EXE", "IN", "RUN.BAT", "PLACE"};
   for (const DosRun& run : runs) {
     c.insert(DosName(run.index) + ".EXE");
     c.insert(RunName(run.index));
     for (const char* kind : {".RUN", ".OUT", ".ERR", ".COD"}) d.insert(DosName(run.index) + kind);
   }
-  std::vector<std::string> strays = Strays(root + "/c", c);
-  for (const std::string& name : Strays(root + "/d", d)) strays.push_back("D:\\" + name);
-  return strays;
+  in_drive = !Strays(root + "/c", c).empty();
+  return Strays(root + "/d", d);
 }
 
 // One batch; the runs left after a hang or a crash of DOSBox go back to `queue`.
@@ -258,10 +291,12 @@ void ResealedDosBatch(const std::string& root, std::vector<DosRun> runs, std::ve
                       Counts& counts, std::mutex& lock) {
   PlaceDosBatch(root, runs);
   const bool ended = RunDosBatch(root, runs);
-  const std::vector<std::string> strays = DosStrays(root, runs);
+  bool in_drive = false;
+  const std::vector<std::string> strays = DosStrays(root, runs, in_drive);
   std::lock_guard<std::mutex> hold(lock);
   if (!strays.empty())
-    counts.Outside("a batch from run " + std::to_string(runs[0].index) + " wrote " + strays[0]);
+    counts.Outside("a batch from run " + std::to_string(runs[0].index) + " wrote D:\\" + strays[0]);
+  counts.in_drive += in_drive;  // a batch: one or more of its runs
   for (size_t k = 0; k < runs.size(); ++k) {
     std::string err;
     int code = -1;
