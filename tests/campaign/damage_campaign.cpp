@@ -1,13 +1,14 @@
 // The cut-and-flip campaign: the demo installer built by vynpack for Linux, for DOS and for
 // Windows, run once for every cut length and for 10,000 random single-bit flips each (on DOS
 // in batches of runs inside one DOSBox, and every 8th cut length inside the first part;
-// --dos-cuts N takes N random cuts instead; under Wine every 8th cut length inside the
-// first part, --windows-cuts N), each with /V and standard input empty. Every run must end
-// with exit 255 and one of the seal's messages; the program counts crashes (signals, DOSBox
-// stopping, Wine's unhandled exceptions), hangs (no end within the time allowed), runs the
-// system would not start, and other endings, apart for damage inside the first part (the
-// headers and the seal checker, which may still misbehave) and behind it. Then the damage
-// sealed again (resealed_campaign.cpp). Built with the tests, not run by ctest:
+// --dos-cuts N takes N random cuts instead; under Wine every cut length behind the first
+// part, 1,000 random ones inside it and 4,000 flips: windows_campaign.cpp), each with /V
+// and standard input empty. Every run must end with exit 255 and one of the seal's
+// messages; the program counts crashes (signals, DOSBox stopping, Wine's unhandled
+// exceptions), hangs (no end within the time allowed), runs the system would not start, and
+// other endings, apart for damage inside the first part (the headers and the seal checker,
+// which may still misbehave) and behind it. Then the damage sealed again
+// (resealed_campaign.cpp). Built with the tests, not run by ctest:
 //   build/default/tests/campaign/damage_campaign [--flips N] [--dos-cuts N] [--dos-flips N]
 //       [--windows-cuts N] [--windows-flips N] [--resealed N] [--jobs N] [--seed N] [--save DIR]
 //       [--linux-only | --dos-only | --windows-only | --resealed-only]

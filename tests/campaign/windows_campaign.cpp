@@ -2,7 +2,9 @@
 // run as C:\SETUP.EXE of a worker's own drive from the Wine prefix pool. Its first part is
 // not one stretch of the file: the PE headers, the import table the loader reads, and the
 // code and data of the seal checker and of the entry that calls it, as the stub's link map
-// places them; a cut is inside when it leaves any of that out.
+// places them; a cut is inside when it leaves any of that out. Every cut length behind it
+// is run, a sample of those inside (--windows-cuts N, 1,000 by default) and 4,000 random
+// flips (--windows-flips N): a Wine run takes about 0.1 s.
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -21,7 +23,6 @@ namespace {
 
 using Ranges = std::vector<std::pair<size_t, size_t>>;  // file offsets, end excluded
 
-constexpr size_t kWindowsInsideStep = 8;
 constexpr int kWineSeconds = 10;
 constexpr int kTimedOut = 124;  // timeout(1)'s exit
 
@@ -112,16 +113,31 @@ size_t Bytes(const Ranges& ranges) {
   return total;
 }
 
+// Every cut length behind the first part's last byte, `cuts` random ones before it (every
+// one of those leaves the import table out, which Wine refuses, or reaches the checker);
+// then `flips` random flips over the whole file.
+std::vector<Damage> WindowsPlan(size_t size, size_t first_end, int cuts, int flips,
+                                std::mt19937_64& random) {
+  std::vector<Damage> plan;
+  for (size_t length = first_end; length < size; ++length) plan.push_back({true, length, 0});
+  for (int i = 0; i < cuts; ++i) plan.push_back({true, random() % first_end, 0});
+  for (int i = 0; i < flips; ++i)
+    plan.push_back({false, random() % size, static_cast<int>(random() % 8)});
+  return plan;
+}
+
 }  // namespace
 
-// "wine: Unhandled page fault ..." for an exception; exit 1 with "wine: failed to start" for
-// a refused image (the installer never exits 1).
+// "wine: Unhandled page fault ..." for an exception; exit 1 with "wine: failed to start" or
+// (a file too short for a PE header) Wine's "Application could not be started" for an image
+// its loader refused (the installer never exits 1).
 Ending WineEnding(const testing::RunResult& r) {
   if (r.err.rfind("wine: Unhandled", 0) == 0 ||
       r.err.find("\nwine: Unhandled") != std::string::npos)
     return Ending::kCrash;
   if (r.exit_code == kTimedOut) return Ending::kHang;
-  if (r.exit_code == 1 && r.err.find("wine: failed to start") != std::string::npos)
+  if (r.exit_code == 1 && (r.err.find("wine: failed to start") != std::string::npos ||
+                           r.out.rfind("Application could not be started", 0) == 0))
     return Ending::kNotStarted;
   if (r.exit_code == 0) return Ending::kExit0;
   return r.exit_code == 255 ? Ending::kExit255 : Ending::kOther;
@@ -139,8 +155,7 @@ void CampaignWindows(const Options& o, const std::string& dir, Tally& tally) {
   for (const auto& range : first) first_end = std::max(first_end, range.second);
   std::mt19937_64 random(o.seed + 2);
   const std::vector<Damage> plan =
-      Plan(installer.size(), first_end, kWindowsInsideStep, o.windows_cuts,
-           static_cast<size_t>(o.windows_flips), random);
+      WindowsPlan(installer.size(), first_end, o.windows_cuts, o.windows_flips, random);
   tally.Begin("Windows", installer.size(), Bytes(first), plan.size());
   std::atomic<size_t> next{0};
   std::mutex lock;
