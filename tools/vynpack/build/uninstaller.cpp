@@ -6,6 +6,7 @@
 //   IF EXIST %ID_%UNINSTAL.BAT DEL %ID_%UNINSTAL.BAT       itself, last
 // WRITE expands %ID_% as the installer runs, so a typed destination or /D= is the one named.
 #include <algorithm>
+#include <set>
 
 #include "build/script.h"
 #include "platform/common/ascii_case.h"
@@ -25,6 +26,11 @@ constexpr size_t kLongestBatchLine = 127;
 std::string Folded(std::string text) {
   platform::UpperCaseAscii(text);
   return text;
+}
+
+// One file or folder below one destination: the prefix as written, the name in any case.
+std::string EntryKey(const std::string& prefix, const std::string& name) {
+  return prefix + '\0' + Folded(name);
 }
 
 bool IsConsole(const std::string& target) {
@@ -224,6 +230,7 @@ std::optional<std::string> UninstallerWriter::PrefixOf(int changes, SourcePositi
 std::vector<Listed> UninstallerWriter::Files(std::string& final_default) {
   final_default = dest_.drive + dest_.path;
   std::vector<Listed> files;
+  std::set<std::string> seen;
   bool reported = false;
   for (const Entry& e : entries_) {
     const std::optional<std::string> prefix = PrefixOf(e.changes, e.at, reported);
@@ -237,10 +244,7 @@ std::vector<Listed> UninstallerWriter::Files(std::string& final_default) {
                "rename the file, or leave out UNINSTALLER and --uninstaller");
       continue;
     }
-    const auto same = [&](const Listed& l) {
-      return l.prefix == *prefix && Folded(l.name) == Folded(e.name);
-    };
-    if (std::none_of(files.begin(), files.end(), same)) files.push_back({*prefix, e.name, e.at});
+    if (seen.insert(EntryKey(*prefix, e.name)).second) files.push_back({*prefix, e.name, e.at});
   }
   return files;
 }
@@ -253,14 +257,12 @@ size_t Depth(const std::string& path) {
 // with the default destination for %ID_%), each once.
 std::vector<Listed> FoldersOf(const std::vector<Listed>& files, const std::string& final_default) {
   std::vector<Listed> folders;
+  std::set<std::string> seen;
   for (const Listed& f : files) {
     for (size_t end = f.name.find('\\'); end != std::string::npos;
          end = f.name.find('\\', end + 1)) {
       const Listed folder{f.prefix, f.name.substr(0, end), f.at};
-      const auto same = [&](const Listed& l) {
-        return l.prefix == folder.prefix && Folded(l.name) == Folded(folder.name);
-      };
-      if (std::none_of(folders.begin(), folders.end(), same)) folders.push_back(folder);
+      if (seen.insert(EntryKey(folder.prefix, folder.name)).second) folders.push_back(folder);
     }
   }
   const auto depth = [&](const Listed& l) {
