@@ -293,6 +293,8 @@ TEST_F(DosCommandTest, BuiltInErrorsAreDosMessages) {
       {"DOS Q:", "Invalid drive specification\n"},
       {"DOS CD Q:\\", "Invalid drive specification\n"},
       {"DOS DEL NONE.*", "File not found\n"},
+      {"DOS DEL A.TXT B.TXT", "Too many parameters\n"},
+      {"DOS DEL . A.TXT", "Too many parameters\n"},
       {"DOS TYPE NONE", "File not found\n"},
       {"DOS COPY NONE X", "File not found\n        0 file(s) copied\n"},
       {"DOS COPY A.TXT a.txt", "File cannot be copied onto itself\n        0 file(s) copied\n"},
