@@ -19,6 +19,7 @@ struct PackageHandle {
   bool deferring;   // a failure only sets `failed`
   size_t position;  // next unread byte of `buffer`
   size_t filled;
+  ByteCount offset;  // of the file byte the next read of the file gives
 };
 
 PackageHandle g_package;
@@ -39,6 +40,7 @@ bool Refill() {
     p.at_end = true;
     return false;
   }
+  p.offset += n;
   p.position = 0;
   p.filled = n;
   return true;
@@ -56,6 +58,7 @@ uint16_t ReadInto(Pointer out, uint16_t count,
     size_t take = 0;
     if (read != nullptr && p.position == p.filled && count - done >= sizeof g_buffer && !p.at_end) {
       take = read(p.file, out + done, count - done);
+      p.offset += take;
       if (take == 0) p.at_end = true;
     } else if (p.position < p.filled || Refill()) {
       take = p.filled - p.position;
@@ -81,7 +84,9 @@ void OpenPackage(const char* path) {
   if (!platform::OpenReadOnly(path, p.file)) FatalMessage("%s", text::kCantOpenPackage);
   p.file.on_read_fault = ReadFailed;
   const uint64_t start = FindPackageStart(p.file);
+  // DOS refuses a position past 2 GB, so ByteCount holds every start the seek takes.
   if (!platform::SeekTo(p.file, start)) p.at_end = true;
+  p.offset = static_cast<ByteCount>(start);
 }
 
 uint16_t ReadRaw(void* buffer, uint16_t count) {
@@ -124,9 +129,22 @@ void SkipBytes(uint16_t count) {
     return;
   }
   p.position = p.filled;
+  p.offset += count - in_buffer;
   if (!p.at_end && !platform::SeekForward(p.file, static_cast<uint32_t>(count - in_buffer))) {
     ReadFailed();
   }
+}
+
+ByteCount ReaderPosition() {
+  return g_package.offset - (g_package.filled - g_package.position);
+}
+
+void ReturnTo(ByteCount position) {
+  PackageHandle& p = g_package;
+  p.position = p.filled = 0;
+  p.offset = position;
+  p.failed = false;
+  p.at_end = !platform::SeekTo(p.file, position);
 }
 
 void DeferReadFailures(bool defer) {
