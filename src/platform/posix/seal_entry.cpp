@@ -195,6 +195,19 @@ uint32_t FileCrc32(long file, uint64_t& length, uint64_t fields) {
   return ~crc;
 }
 
+// The `count` bytes (1 to kMostPadding) behind the sealed length are all Ctrl-Z padding.
+bool OnlyPadding(long file, uint64_t sealed, uint64_t count) {
+  uint8_t tail[vyn::startup::kMostPadding];
+  if (Call(kSeek, file, static_cast<long>(sealed), kSeekSet) != static_cast<long>(sealed) ||
+      Call(kRead, file, reinterpret_cast<long>(tail), static_cast<long>(count)) !=
+          static_cast<long>(count))
+    return false;
+  for (uint64_t i = 0; i < count; ++i) {
+    if (tail[i] != vyn::startup::kPaddingByte) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // Returns when the installer is unsealed or whole; otherwise ends it with the fault.
@@ -208,7 +221,9 @@ extern "C" void vyn_check_seal(const uintptr_t* stack) {
   const long file = OpenOwnFile(aux);
   const long end = Call(kSeek, file, 0, kSeekEnd);
   const uint64_t present = end < 0 ? 0 : static_cast<uint64_t>(end);
-  if (present != sealed) Incomplete(present, sealed);
+  const bool padded = present > sealed && present - sealed <= kMostPadding &&
+                      OnlyPadding(file, sealed, present - sealed);
+  if (present != sealed && !padded) Incomplete(present, sealed);
   uint64_t read = Call(kSeek, file, 0, kSeekSet) == 0 ? sealed : 0;
   const uint32_t crc = FileCrc32(file, read, FieldsOffset(aux));
   // The length was there a moment ago: a read that fails or ends early is no damage.
