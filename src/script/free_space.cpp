@@ -51,14 +51,14 @@ ByteCount SizeAhead(uint32_t unit) {
   return total;
 }
 
-void CheckFreeSpace() {
+// `here`: the package position, on the record's name.
+void CheckFreeSpace(ByteCount here) {
   const char* drive = GetVariableOrEmpty("IDDSK");
   const char* directory = GetVariableOrEmpty("IDDIR_");
   ByteCount free_bytes = 0;
   uint32_t unit = 1;
   // Unknown free space: no check, and the next file asks again.
   if (!platform::DriveFreeSpace(drive, directory, free_bytes, unit)) return;
-  const ByteCount here = startup::ReaderPosition();
   startup::DeferReadFailures(true);
   const ByteCount needed = SizeAhead(unit);
   const bool failed = startup::PackageReadFailed();
@@ -75,7 +75,8 @@ void CheckFreeSpace() {
 }  // namespace
 
 void InstallFile() {
-  if (startup::ReaderPosition() >= g_checked_until) CheckFreeSpace();
+  const ByteCount here = startup::ReaderPosition();
+  if (here >= g_checked_until) CheckFreeSpace(here);
   extract::ExtractFileRecord();
 }
 
