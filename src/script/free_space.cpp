@@ -51,8 +51,9 @@ ByteCount SizeAhead(uint32_t unit) {
   return total;
 }
 
-// `here`: the package position, on the record's name.
-void CheckFreeSpace(ByteCount here) {
+// `here`: the package position, on the record's name. Not inlined: its name buffer is off
+// the stack again before the file's blocks are decoded, the stack's deepest use.
+[[gnu::noinline]] void CheckFreeSpace(ByteCount here) {
   const char* drive = GetVariableOrEmpty("IDDSK");
   const char* directory = GetVariableOrEmpty("IDDIR_");
   ByteCount free_bytes = 0;
