@@ -22,7 +22,8 @@ void CurrentDirectory(char* buffer, size_t size);
 
 // The free space of the drive that the destination directory `drive` + `directory` lies on
 // (IDDSK and IDDIR_ as they are, made or not; both empty for the current directory), as the
-// installer's files may take it, and the size of its allocation unit (1 when not known).
+// installer's files may take it, and the size of its allocation unit, a power of two (1 when
+// not known).
 // On hosts whose drives are folders, the file system that holds the destination's deepest
 // existing folder. False when it cannot be told.
 bool DriveFreeSpace(const char* drive, const char* directory, ByteCount& free_bytes,

@@ -247,7 +247,7 @@ bool DriveFreeSpace(const char* drive, const char* directory, ByteCount& free_by
   if (size == 0) return false;
   const uint64_t blocks = info.f_bavail;
   free_bytes = blocks > UINT64_MAX / size ? UINT64_MAX : blocks * size;
-  unit = size <= 0x80000000u ? static_cast<uint32_t>(size) : 1;
+  unit = size <= 0x80000000u && (size & (size - 1)) == 0 ? static_cast<uint32_t>(size) : 1;
   return true;
 }
 

@@ -57,8 +57,10 @@ bool DriveFreeSpace(const char* drive, const char* directory, ByteCount& free_by
   }
   free_bytes = available.QuadPart;
   DWORD sectors = 0, bytes = 0, free_clusters = 0, clusters = 0;
-  unit =
-      GetDiskFreeSpaceA(folder, &sectors, &bytes, &free_clusters, &clusters) ? sectors * bytes : 1;
+  const bool told = GetDiskFreeSpaceA(folder, &sectors, &bytes, &free_clusters, &clusters);
+  unit = told && sectors * bytes != 0 && (sectors * bytes & (sectors * bytes - 1)) == 0
+             ? sectors * bytes
+             : 1;
   return true;
 }
 
