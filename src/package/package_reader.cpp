@@ -20,6 +20,7 @@ struct PackageHandle {
   size_t position;  // next unread byte of `buffer`
   size_t filled;
   ByteCount offset;  // of the file byte the next read of the file gives
+  ByteCount end;     // the package's end: the buffer is never filled past it (the seal's padding)
 };
 
 PackageHandle g_package;
@@ -35,7 +36,10 @@ void ReadFailed() {
 bool Refill() {
   PackageHandle& p = g_package;
   if (p.at_end) return false;
-  const size_t n = platform::ReadSome(p.file, g_buffer, sizeof g_buffer);
+  // As far as the package's end allows: no instruction is read from the seal's padding.
+  const ByteCount left = p.end > p.offset ? p.end - p.offset : 0;
+  const size_t want = left < sizeof g_buffer ? static_cast<size_t>(left) : sizeof g_buffer;
+  const size_t n = want == 0 ? 0 : platform::ReadSome(p.file, g_buffer, want);
   if (n == 0) {
     p.at_end = true;
     return false;
@@ -56,6 +60,8 @@ uint16_t ReadInto(Pointer out, uint16_t count,
   size_t done = 0;
   while (done < count) {
     size_t take = 0;
+    // Stored bytes alone come this way: a block cut by the package's end fails its
+    // checksum whatever stands behind the end.
     if (read != nullptr && p.position == p.filled && count - done >= sizeof g_buffer && !p.at_end) {
       take = read(p.file, out + done, count - done);
       p.offset += take;
@@ -87,6 +93,7 @@ void OpenPackage(const char* path) {
   // DOS refuses a position past 2 GB, so ByteCount holds every start the seek takes.
   if (!platform::SeekTo(p.file, start)) p.at_end = true;
   p.offset = static_cast<ByteCount>(start);
+  p.end = platform::SealedEnd();
 }
 
 uint16_t ReadRaw(void* buffer, uint16_t count) {

@@ -358,6 +358,20 @@ void AddSealCases(std::vector<WholeRunCase>& c) {
                  .sealed = true,
                  .append = std::string(count, '\x1A')});
   }
+  // A package needs no END: the end of the file is its end. Sealed, the end is the sealed
+  // length, not the end of the padding (read as the word 1A1A, the padding would stop the
+  // run with "Illegal installation file"); vynpack always writes an END, other tools may not.
+  c.push_back({.name = "APaddedPackageWithoutEndEndsAtTheSealedLength",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     p.File("A.TXT", kTime, kDate, {RawBlock("first file\r\n")});
+                     return p;
+                   },
+               .out = "\nCreating C:\\APP\\A.TXT..\n\n",
+               .files = {{"APP/A.TXT", "first file\r\n", StampSeconds()}},
+               .sealed = true,
+               .append = std::string(127, '\x1A')});
   c.push_back({.name = "ASealedInstallerWithCtrlZPaddingLists",
                .package = TwoFiles,
                .args = {"/V"},

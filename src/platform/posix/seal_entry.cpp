@@ -210,6 +210,13 @@ bool OnlyPadding(long file, uint64_t sealed, uint64_t count) {
 
 }  // namespace
 
+// After the check: the sealed length of a sealed installer, else UINT64_MAX. Called by the
+// platform's reading of the package, long after the check passed.
+extern "C" uint64_t vyn_sealed_end() {
+  using namespace vyn::startup;
+  return Field(kSealStateOffset, 4) == kSealWholeFile ? Field(kSealLengthOffset, 8) : ~uint64_t{0};
+}
+
 // Returns when the installer is unsealed or whole; otherwise ends it with the fault.
 extern "C" void vyn_check_seal(const uintptr_t* stack) {
   using namespace vyn::startup;

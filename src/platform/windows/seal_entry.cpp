@@ -159,6 +159,12 @@ bool OnlyPadding(HANDLE file, uint64_t sealed, uint64_t count) {
 
 }  // namespace
 
+uint64_t SealedLength() {
+  return Field(startup::kSealStateOffset, 4) == startup::kSealWholeFile
+             ? Field(startup::kSealLengthOffset, 8)
+             : ~uint64_t{0};
+}
+
 void CheckSeal() {
   using namespace startup;
   const uint64_t state = Field(kSealStateOffset, 4);
