@@ -56,5 +56,6 @@ std::vector<WholeRunCase> HostOnlyCases();
 std::vector<WholeRunCase> KeyboardCases();
 std::vector<WholeRunCase> FailingMachineCases();
 std::vector<WholeRunCase> DestinationSwitchCases();
+std::vector<WholeRunCase> ConsoleTextCases();
 
 }  // namespace vyn::testing
