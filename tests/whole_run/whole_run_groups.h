@@ -57,5 +57,6 @@ std::vector<WholeRunCase> KeyboardCases();
 std::vector<WholeRunCase> FailingMachineCases();
 std::vector<WholeRunCase> DestinationSwitchCases();
 std::vector<WholeRunCase> ConsoleTextCases();
+std::vector<WholeRunCase> UninstallCases();
 
 }  // namespace vyn::testing

@@ -117,6 +117,7 @@ int RunBuild(const BuildCommand& command) {
       ParseScriptText(*text, command.script_text.empty() ? command.script : "./", script_messages);
   ExpandTrees(script, script_messages);
   CheckScript(script, script_messages);
+  if (command.uninstaller || script.uninstaller) AddUninstaller(script, script_messages);
   script_messages.Release();
   const int console_errors = ConvertConsoleTexts(script, script_messages);
   if (script_messages.errors() != 0 || console_errors != 0) return kExitUsage;

@@ -19,7 +19,8 @@ struct BuildCommand {
   Target target = Target::kLinux;
   bool package_only = false;
   bool quiet = false;
-  std::string encoding;  // of an 8-bit script; empty for UTF-8
+  bool uninstaller = false;  // --uninstaller: as UNINSTALLER in the script
+  std::string encoding;      // of an 8-bit script; empty for UTF-8
   BuildOptions options;
 };
 

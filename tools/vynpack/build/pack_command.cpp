@@ -51,7 +51,8 @@ std::string DefaultScript(const PackCommand& command, const std::string& destina
          "SET_PATH " +
          Quoted(destination) + "\nASK_PATH " +
          Quoted("Install to which directory? [" + destination + "] ") +
-         "\nMAKE_DIR\nFILES \"\" FROM " + Quoted(source) + TreeOptions(command) + "\nEND\n";
+         "\nMAKE_DIR\nFILES \"\" FROM " + Quoted(source) + TreeOptions(command) +
+         (command.build.uninstaller ? "\nUNINSTALLER" : "") + "\nEND\n";
 }
 
 int RunPack(PackCommand& command) {

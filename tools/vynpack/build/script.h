@@ -47,6 +47,7 @@ struct Script {
   int code_page = 0;     // the last CODEPAGE line, 0 when there was none
   bool complete = true;  // false when a line could not be parsed (and is missing here)
   std::vector<Instruction> instructions;
+  std::optional<SourcePosition> uninstaller;  // an UNINSTALLER line
 };
 
 // Reads and parses `path`; errors and warnings go to `diagnostics`. The script is complete
@@ -87,6 +88,12 @@ std::string SourcePath(const Script& script, const Instruction& in);
 // first, each folder once where it is known to exist (folder_creation.cpp). Only for a
 // stub that does not make a target's folders itself.
 void AddFolderLines(Script& script, Diagnostics& diagnostics);
+
+// Puts before each END, and at the end of a script that does not end with one, the command
+// lines that write UNINSTAL.BAT in the destination: a batch file that deletes every file
+// installed so far, then the folders their names hold, deepest first, then itself
+// (uninstaller.cpp). For UNINSTALLER in the script or --uninstaller.
+void AddUninstaller(Script& script, Diagnostics& diagnostics);
 
 // The name in `path`'s folder that equals its last part but for letter case, or empty.
 std::string NameInOtherCase(const std::string& path);

@@ -1,7 +1,7 @@
 // The script parser: one instruction a line, a keyword per opcode of the table, operands
 // converted to the code page. FILE takes FROM "source" and the options TIME, METHOD and
-// AS_IS, FILES the first two and DOS_NAMES and EXCLUDE; CODEPAGE n chooses the code page of the
-// lines that follow it.
+// AS_IS, FILES the first two and DOS_NAMES and EXCLUDE; CODEPAGE n chooses the code page of
+// the lines that follow it; UNINSTALLER, anywhere, asks for the uninstaller.
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -95,7 +95,7 @@ struct LineParser {
 };
 
 std::vector<std::string> Keywords() {
-  std::vector<std::string> keywords = {"CODEPAGE", "FILES"};
+  std::vector<std::string> keywords = {"CODEPAGE", "FILES", "UNINSTALLER"};
   for (uint16_t op = 0; op < script::kOpcodeCount; ++op) {
     keywords.emplace_back(script::kOpcodeTable[op].name);
   }
@@ -288,6 +288,10 @@ void ParseLine(std::string_view line, int number, Script& script, std::optional<
     ParseCodePageLine(p, script, page);
     return;
   }
+  if (keyword == "UNINSTALLER") {
+    if (p.ExpectEnd()) script.uninstaller = at;
+    return;
+  }
   Instruction in;
   in.at = at;
   if (keyword == "FILES") {
@@ -346,12 +350,12 @@ Script ParseScriptFile(const std::string& path, Diagnostics& d, const std::strin
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     d.Error("cannot read the script");
-    return Script{path, ".", 0, true, {}};
+    return Script{path, ".", 0, true, {}, {}};
   }
   std::ostringstream bytes;
   bytes << in.rdbuf();
   const std::optional<std::string> text = ScriptTextAsUtf8(bytes.str(), encoding, d);
-  if (!text) return Script{path, ".", 0, true, {}};
+  if (!text) return Script{path, ".", 0, true, {}, {}};
   return ParseScriptText(*text, path, d);
 }
 

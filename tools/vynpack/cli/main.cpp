@@ -65,6 +65,9 @@ void AddBuildOptions(CLI::App* sub, BuildCommand& build, std::string& method) {
                              "Blocks compressed in parallel (default: all cores)"),
              1, kMostJobs, "N", "a number of jobs from 1 to " + std::to_string(kMostJobs));
   sub->add_flag("-q,--quiet", build.quiet, "No progress line and no summary");
+  sub->add_flag("--uninstaller", build.uninstaller,
+                "Also write UNINSTAL.BAT in the destination, which deletes the installed "
+                "files and the folders they made (as UNINSTALLER in the script)");
 }
 
 void AddBuild(CLI::App& app, BuildCommand& build, std::string& method) {
