@@ -120,11 +120,17 @@ TEST(CommandLine, HelpShowsPlainChoicesAndNoParserTypes) {
     EXPECT_NE(r.out.find("Usage: vynpack " + std::string(command) + " [OPTIONS]"),
               std::string::npos)
         << r.out;
-    for (const char* internal : {"ENUM", "TEXT", "INT", "BOOLEAN", "{", "->", "value in"}) {
+    for (const char* internal :
+         {"ENUM", "TEXT", "INT", "BOOLEAN", "{", "->", "value in", "Positionals"}) {
       EXPECT_EQ(r.out.find(internal), std::string::npos) << command << ": " << internal << "\n"
                                                          << r.out;
     }
   }
+  const std::string top = RunVynpack(dir.path, {"--help"}).out;
+  EXPECT_NE(top.find("Usage: vynpack [OPTIONS] COMMAND\n"), std::string::npos) << top;
+  EXPECT_NE(top.find("\nCommands:\n  build "), std::string::npos) << top;
+  EXPECT_EQ(top.find("SUBCOMMAND"), std::string::npos) << top;
+  EXPECT_EQ(top.find("Subcommands"), std::string::npos) << top;
   const std::string build = RunVynpack(dir.path, {"build", "--help"}).out;
   for (const char* shown : {"--target linux|dos|windows", "--level fast|default|max",
                             "--method raw|0|1|2|3|deflate|lzma|auto", "--favor size|speed",

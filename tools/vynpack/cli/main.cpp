@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
   TakeNumber(de->add_option("--codepage", decompile.code_page,
                             "Code page of the package's texts (default: 437)"),
              1, kLargestCodePage, "NUMBER", "a code page number such as 437 or 850");
+  UseOwnLabels(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

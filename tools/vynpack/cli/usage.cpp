@@ -155,6 +155,15 @@ CLI::Option* TakeNumber(CLI::Option* option, long low, long high, const std::str
       ""));
 }
 
+void UseOwnLabels(CLI::App& app) {
+  app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+  app.get_formatter()->label("Positionals", "Arguments");
+  for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+    command->group("Commands");
+    command->get_formatter()->label("Positionals", "Arguments");
+  }
+}
+
 int ReportParseError(const CLI::App& app, const CLI::ParseError& e, int argc, char** argv) {
   if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
     const int status = app.exit(e);  // --help, --version

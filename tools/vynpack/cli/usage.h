@@ -52,6 +52,10 @@ CLI::Option* TakeWord(CLI::Option* option, const std::vector<std::string>& words
 CLI::Option* TakeNumber(CLI::Option* option, long low, long high, const std::string& type,
                         const std::string& what);
 
+// The help's own words: COMMAND and "Commands:" for CLI11's SUBCOMMAND and "Subcommands:",
+// "Arguments:" for "Positionals:". Called once every command is added.
+void UseOwnLabels(CLI::App& app);
+
 // Writes the parse error `e` of `app` in vynpack's words (help and version as CLI11 shows
 // them); the exit status.
 int ReportParseError(const CLI::App& app, const CLI::ParseError& e, int argc, char** argv);
