@@ -25,6 +25,14 @@ const char kDosNameNote[] =
 const char kDeviceNote[] =
     "vynpack: note: DOS opens the device for that name wherever it stands; choose another\n";
 
+// C:\ and a folder of `first` letters, then seven of seven: 7 * 8 + `first` characters below
+// the root.
+std::string Deep(size_t first) {
+  std::string path = "C:\\" + std::string(first, 'A');
+  for (int i = 0; i < 7; ++i) path += "\\BBBBBBB";
+  return path;
+}
+
 const DestinationCase kCases[] = {
     {"SlashesBecomeBackslashesNotDoubled", "D:/APPS/X/", "D:\\APPS\\X\\", ""},
     {"ATrailingBackslashIsNotDoubled", "D:\\APPS\\X\\", "D:\\APPS\\X\\", ""},
@@ -57,6 +65,12 @@ const DestinationCase kCases[] = {
     {"TwoSeparatorsInARow", "C:/APP//X", "",
      "vynpack: error: --dest 'C:/APP//X' cannot be a DOS destination: a DOS path cannot hold an "
      "empty name between two backslashes\n"},
+    {"SixtyThreeBelowTheRoot", Deep(7), Deep(7) + "\\", ""},
+    {"SixtyFourBelowTheRoot", Deep(8), "",
+     "vynpack: error: --dest '" + Deep(8) +
+         "' cannot be a DOS destination: it is 64 characters below the root, where DOS holds at "
+         "most 63\nvynpack: note: shorten its folder names, leaving room for the folders of the "
+         "files below it\n"},
     {"OnlyBlanks", "   ", "",
      "vynpack: error: --dest '   ' is empty\nvynpack: note: give a DOS directory such as "
      "C:\\APP\\\n"},

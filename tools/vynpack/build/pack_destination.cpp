@@ -2,7 +2,8 @@
 // blanks around it dropped as a typed answer's are, checked as the installer checks a typed
 // path, slashes made backslashes, letters upper-cased, one backslash at the end (a bare
 // drive D: is its root, D:\). Each folder of it must be a DOS 8.3 name and no device, or
-// DOS would cut the name or open the device.
+// DOS would cut the name or open the device, and a path from the root must fit DOS's 63
+// characters below it.
 #include <cstdio>
 
 #include "build/build_commands.h"
@@ -12,6 +13,8 @@
 
 namespace vyn::pack {
 namespace {
+
+constexpr size_t kLongestDosDirectory = 63;  // a directory's path below the root, on DOS
 
 constexpr char kDosNameNote[] =
     "a folder of a DOS path is at most 8 letters, digits or !#$%&'()-@^_`{}~, then a dot and "
@@ -70,6 +73,15 @@ std::optional<std::string> PackDestination(const std::string& given, Diagnostics
     return std::nullopt;
   }
   if (!path.ends_with('\\')) path += '\\';
+  // "\A\B\": the folders between the root's backslash and the last one.
+  const size_t below_root = path.size() - drive - 2;
+  if (path[drive] == '\\' && path.size() > drive + 1 && below_root > kLongestDosDirectory) {
+    d.Error(shown + " cannot be a DOS destination: it is " + std::to_string(below_root) +
+            " characters below the root, where DOS holds at most " +
+            std::to_string(kLongestDosDirectory));
+    d.Note("shorten its folder names, leaving room for the folders of the files below it");
+    return std::nullopt;
+  }
   return path;
 }
 
