@@ -115,8 +115,9 @@ int RunBuild(const BuildCommand& command) {
   script_messages.Hold();
   Script script =
       ParseScriptText(*text, command.script_text.empty() ? command.script : "./", script_messages);
-  ExpandTrees(script, script_messages);
-  CheckScript(script, script_messages);
+  TrimTargets(script, script_messages);
+  ExpandTrees(script, script_messages, command.strict);
+  CheckScript(script, script_messages, command.strict);
   if (command.uninstaller || script.uninstaller) AddUninstaller(script, script_messages);
   script_messages.Release();
   const int console_errors = ConvertConsoleTexts(script, script_messages);

@@ -20,6 +20,7 @@ struct BuildCommand {
   bool package_only = false;
   bool quiet = false;
   bool uninstaller = false;  // --uninstaller: as UNINSTALLER in the script
+  bool strict = false;       // --strict: what installs otherwise than the sources say is an error
   std::string encoding;      // of an 8-bit script; empty for UTF-8
   BuildOptions options;
 };

@@ -66,13 +66,16 @@ std::optional<std::string> ScriptTextAsUtf8(std::string_view bytes, const std::s
 std::optional<int> ParseEncodingName(const std::string& name);
 
 // Checks across instructions and against the file system: labels, names, command lines,
-// sources. Run after parsing.
-void CheckScript(const Script& script, Diagnostics& diagnostics);
+// sources. Run after parsing. `strict` (--strict) makes an error of a FILE target that is
+// no DOS 8.3 name, which DOS cuts and the Linux installer keeps whole.
+void CheckScript(const Script& script, Diagnostics& diagnostics, bool strict = false);
 
 // Replaces every FILES line by one FILE record per source file, in sorted order, but for
 // those its EXCLUDE patterns match; every name that cannot be a DOS name is reported, or
-// under DOS_NAMES AUTO a long one gets an 8.3 name and a note (tree_expansion.cpp).
-void ExpandTrees(Script& script, Diagnostics& diagnostics);
+// under DOS_NAMES AUTO a long one gets an 8.3 name and a note (tree_expansion.cpp). The
+// entries of a tree that are no files, and links to files out of it, are named in warnings,
+// or each in an error when `strict` (--strict).
+void ExpandTrees(Script& script, Diagnostics& diagnostics, bool strict = false);
 
 // Converts the source of every FILE "CON" without AS_IS into the bytes the console shows
 // (console_text.cpp): UTF-8 to the record's code page, LF line ends to CR LF, a byte-order
@@ -98,6 +101,11 @@ void AddUninstaller(Script& script, Diagnostics& diagnostics);
 // The name in `path`'s folder that equals its last part but for letter case, or empty.
 std::string NameInOtherCase(const std::string& path);
 
+// The note on a source (FROM, relative to `folder`) that was not found: the name on disk
+// when only the letter case of its last part differs, else the nearest existing path as
+// "did you mean", else the path looked for.
+std::string NotFoundNote(const std::string& folder, const std::string& source, bool want_folder);
+
 // A byte a DOS name may hold: a letter, a digit, a byte from 128 up or one of !#$%&'()-@^_`{}~.
 bool IsDosNameCharacter(unsigned char c);
 
@@ -113,7 +121,17 @@ struct TargetProblem {
 };
 std::optional<TargetProblem> FindTargetProblem(const std::string& target, const std::string& what);
 
-// The DOS device a part of `target` names (AUX for "SUB\aux.txt"), or empty.
+// A part of a target as DOS names it (target_trimming.cpp): the dots and blanks at its
+// end and the blanks before its extension dropped ("README." README, "NAME .TXT" NAME.TXT);
+// "." and ".." as they are. TrimmedForDos does so to each part of a target.
+std::string TrimmedPart(const std::string& part);
+std::string TrimmedForDos(const std::string& target);
+
+// Gives each FILE target and FILES target folder written with such dots or blanks the name
+// DOS makes of it, with a note; one that FindTargetProblem refuses is left as written.
+void TrimTargets(Script& script, Diagnostics& diagnostics);
+
+// The DOS device a part of `target` names (AUX for "SUB\aux.txt", "nul .txt"), or empty.
 std::string DeviceIn(const std::string& target);
 
 // The name DOS gives `target`: letters upper-cased, and each part cut to 8 characters, a
@@ -121,9 +139,10 @@ std::string DeviceIn(const std::string& target);
 std::string DosForm(const std::string& target);
 
 // The targets of the FILE records (part of CheckScript): the problems above, names that
-// are not DOS 8.3 names, and two targets of one destination that are the same DOS name or
-// a file and a folder of the same DOS name.
-void CheckTargets(const Script& script, Diagnostics& diagnostics);
+// are not DOS 8.3 names, and two targets in one folder (of one destination, or of two known
+// at build time to be the same) that are the same DOS name or a file and a folder of it. `strict`:
+// a name that is no 8.3 name is an error.
+void CheckTargets(const Script& script, Diagnostics& diagnostics, bool strict = false);
 
 // The destination and its paths (destination_checks.cpp); part of CheckScript.
 void CheckDestinations(const Script& script, Diagnostics& diagnostics);

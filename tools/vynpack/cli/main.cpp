@@ -68,6 +68,9 @@ void AddBuildOptions(CLI::App* sub, BuildCommand& build, std::string& method) {
   sub->add_flag("--uninstaller", build.uninstaller,
                 "Also write UNINSTAL.BAT in the destination, which deletes the installed "
                 "files and the folders they made (as UNINSTALLER in the script)");
+  sub->add_flag("--strict", build.strict,
+                "Refuse what would install otherwise than the sources say: a tree's entries "
+                "that are no files, links out of the tree, targets DOS would cut to 8.3");
 }
 
 void AddBuild(CLI::App& app, BuildCommand& build, std::string& method) {
