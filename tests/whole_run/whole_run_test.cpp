@@ -317,6 +317,9 @@ TEST_P(DosStubTest, RunsAsTheTableSays) {
     EXPECT_EQ(FloppyFiles(ReadFileBytes(options.drive_e_image)),
               FileMap(c.dos_drive_e_files ? *c.dos_drive_e_files : c.drive_e_files));
   }
+  if (!c.dos_screen.empty()) {
+    EXPECT_EQ(run.screen, c.dos_screen);
+  }
 }
 
 // Why a case cannot run under Wine as a whole class of cases, or nothing.
