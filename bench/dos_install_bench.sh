@@ -2,7 +2,7 @@
 # DOS install speed: the DOS stub installing 1.5 MiB (the first 512 KiB of dickens, mr and
 # ooffice) in DOSBox at cycles=fixed 20000, one installer per method: the classic methods
 # (--methods classic), deflate (--favor speed) and the default (LZMA where it is smallest).
-#   bench/dos_install_bench.sh BUILD_DIR [--runs N]
+#   bench/dos_install_bench.sh BUILD_DIR [--runs N] [--only "classic speed default"]
 # Each DOSBox run is timed on the wall clock, the installers and an empty run (DOSBox's own
 # start and exit) in turn, N rounds (default 3); the report gives each installer's median,
 # the median of the empty runs, and seconds per MiB and MiB/s with and without that start.
@@ -13,9 +13,11 @@ set -euo pipefail
 build=${1:?usage: dos_install_bench.sh BUILD_DIR [--runs N]}
 shift
 runs=3
+methods="classic speed default"
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
+    --only) methods=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -38,7 +40,6 @@ done
 echo "END" >> "$script"
 payload=$(cat "$work"/files/* | wc -c)
 
-methods="classic speed default"
 cd "$work"
 "$vynpack" build bench.vyn -o classic.exe --stub "$stub" --methods classic -q
 "$vynpack" build bench.vyn -o speed.exe --stub "$stub" --favor speed -q
