@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/memory_model.h"
+
 namespace vyn::startup {
 namespace {
 
@@ -176,25 +178,31 @@ uint32_t PeHeaderOffset(const Source& source) {
   return memcmp(signature, "PE\0\0", 4) == 0 ? nt : 0;
 }
 
-template <class Source>
+// MzOnly: the file can only be a DOS MZ program (a stub reading its own file on DOS), and
+// the PE and ELF rules are left out.
+template <bool MzOnly, class Source>
 uint64_t PackageStart(const Source& source) {
   uint8_t header[64] = {};
   if (!source.Read(0, header, 6)) return 0;  // too short to be an executable
   if (header[0] == 'M' && header[1] == 'Z') {
-    if (const uint32_t nt = PeHeaderOffset(source)) return PeImageEnd(source, nt);
+    if constexpr (!MzOnly) {
+      if (const uint32_t nt = PeHeaderOffset(source)) return PeImageEnd(source, nt);
+    }
     const unsigned last_page = header[2] | (header[3] << 8);
     const unsigned pages = header[4] | (header[5] << 8);
     if (last_page == 0) return uint64_t{pages} * 512;
     // The page count is a 16-bit word: 0 pages minus one is 65535 pages.
     return uint64_t{(pages + 0xFFFFu) & 0xFFFFu} * 512 + last_page;
   }
-  if (source.Read(0, header, sizeof header) &&
-      memcmp(header,
-             "\x7f"
-             "ELF",
-             4) == 0 &&
-      (header[4] == 1 || header[4] == 2)) {
-    return ElfImageEnd(source, header);
+  if constexpr (!MzOnly) {
+    if (source.Read(0, header, sizeof header) &&
+        memcmp(header,
+               "\x7f"
+               "ELF",
+               4) == 0 &&
+        (header[4] == 1 || header[4] == 2)) {
+      return ElfImageEnd(source, header);
+    }
   }
   return 0;
 }
@@ -202,11 +210,11 @@ uint64_t PackageStart(const Source& source) {
 }  // namespace
 
 uint64_t FindPackageStart(platform::ReadOnlyFile& file) {
-  return PackageStart(FileSource{file});
+  return PackageStart<kOwnFileIsMzProgram>(FileSource{file});
 }
 
 uint64_t FindPackageStartInMemory(const uint8_t* bytes, size_t size) {
-  return PackageStart(MemorySource{bytes, size});
+  return PackageStart<false>(MemorySource{bytes, size});
 }
 
 bool HasPeHeaderInMemory(const uint8_t* bytes, size_t size) {

@@ -11,6 +11,8 @@
 //                   section header tables, any segment's file data and any section's file
 //                   data (not NOBITS), so a stub followed by a package works, stripped or not.
 //   anything else   a bare package, from byte 0.
+// On DOS (kOwnFileIsMzProgram) the stub's own file is the MZ program DOS loaded, so
+// FindPackageStart takes the MZ rule alone: a sealed DOS stub's word at 0x3C is its CRC.
 #pragma once
 
 #include <cstddef>

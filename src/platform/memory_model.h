@@ -28,5 +28,8 @@ static_assert(kPackageReadBufferSize > 0, "the reader reads through its buffer")
 // one table takes a byte per step, eight take eight bytes per step.
 static_assert(kCrc32Tables == 1 || kCrc32Tables == 8, "one table or eight");
 static_assert(kBlockChecksumTables == 1 || kBlockChecksumTables == 8, "one table or eight");
+// kOwnFileIsMzProgram: the program's own file can only be a DOS MZ program, so finding the
+// package behind it needs the MZ rule alone.
+static_assert(sizeof(kOwnFileIsMzProgram) == sizeof(bool), "the own file's format is named");
 
 }  // namespace vyn

@@ -33,4 +33,8 @@ inline constexpr unsigned kCrc32Tables = 1;
 // One table (512 bytes) for the block checksum, one byte per step.
 inline constexpr unsigned kBlockChecksumTables = 1;
 
+// The program's own file is what DOS loaded: an MZ program, so the package behind it starts
+// where the MZ header's page count says, and the PE and ELF rules are not linked.
+inline constexpr bool kOwnFileIsMzProgram = true;
+
 }  // namespace vyn

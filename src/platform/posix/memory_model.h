@@ -33,4 +33,8 @@ inline constexpr unsigned kCrc32Tables = 8;
 // Eight tables (4 KB, computed at start-up) for the block checksum, eight bytes per step.
 inline constexpr unsigned kBlockChecksumTables = 8;
 
+// The program's own file is an ELF or PE image (or a bare package): the package start
+// follows every rule of package/package_start.h.
+inline constexpr bool kOwnFileIsMzProgram = false;
+
 }  // namespace vyn
