@@ -24,5 +24,6 @@ inline InputWord LoadInputWord(InputBytes at) {
 inline constexpr unsigned kPackageReadBufferSize = 1024;
 inline constexpr unsigned kCrc32Tables = 1;
 inline constexpr unsigned kBlockChecksumTables = 1;
+inline constexpr bool kOwnFileIsMzProgram = false;
 
 }  // namespace vyn
