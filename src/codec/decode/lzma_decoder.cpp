@@ -9,6 +9,7 @@
 #include "codec/decode/lzma_decoder.h"
 
 #include "codec/block_format.h"
+#include "codec/decode/match_copy.h"
 
 namespace vyn::codec {
 namespace {
@@ -188,7 +189,10 @@ unsigned DecodeMatch(Lzma& z, unsigned pos_state) {
     length += kShortestMatch;
     z.state = after_match ? 10 : 7;
   }
-  for (; index > 0; --index) reps[index] = reps[index - 1];
+  // Each by hand: a loop here becomes a call of memmove, which moves backwards slowly.
+  if (index >= 3) reps[3] = reps[2];
+  if (index >= 2) reps[2] = reps[1];
+  if (index >= 1) reps[1] = reps[0];
   reps[0] = distance;
   return length;
 }
@@ -202,11 +206,11 @@ int DecodeItems(Lzma& z, unsigned target) {
       DecodeLiteral(z);
       continue;
     }
-    unsigned length = DecodeMatch(z, pos_state);
+    const unsigned length = DecodeMatch(z, pos_state);
     const uint32_t distance = z.reps[0];
     if (distance >= z.produced || length > target - z.produced) return DECODE_CORRUPT;
-    for (; length != 0; --length, ++z.produced)
-      z.out[z.produced] = z.out[z.produced - distance - 1];
+    CopyMatch(z.out, z.produced, distance + 1, length);
+    z.produced += length;
   }
   return z.overrun ? DECODE_CORRUPT : static_cast<int>(z.produced);
 }
