@@ -169,19 +169,18 @@ long OpenOwnFile(const Auxiliary& aux) {
 }
 
 // The CRC-32 of the first `length` bytes of `file` with the record's fields (at `fields`)
-// counted as zero; `length` becomes the number of bytes that could be read. Four bytes a
-// step through four tables (4 KB on the stack; table k: a byte followed by k zero bytes),
-// the fields zeroed in the buffer first. (Four, not eight: the checker and its texts stay
-// within the file's first 2,000 bytes.)
+// counted as zero; `length` becomes the number of bytes that could be read. Eight bytes a
+// step through eight tables (8 KB on the stack; table k: a byte followed by k zero bytes),
+// the fields zeroed in the buffer first.
 uint32_t FileCrc32(long file, uint64_t& length, uint64_t fields) {
-  uint32_t table[4][256];
+  uint32_t table[8][256];
   for (uint32_t n = 0; n < 256; ++n) {
     uint32_t c = n;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
     table[0][n] = c;
   }
   uint32_t* entry = &table[0][0];
-  for (uint32_t n = 256; n < 4 * 256; ++n) {
+  for (uint32_t n = 256; n < 8 * 256; ++n) {
     entry[n] = (entry[n - 256] >> 8) ^ entry[entry[n - 256] & 0xFF];
   }
   uint8_t buffer[kChunk];
@@ -196,12 +195,12 @@ uint32_t FileCrc32(long file, uint64_t& length, uint64_t fields) {
       if (f - done < got) buffer[f - done] = 0;
     }
     uint64_t i = 0;
-    for (; i + 4 <= got; i += 4) {
+    for (; i + 8 <= got; i += 8) {
       const uint8_t* b = buffer + i;
       const uint32_t x =
           crc ^ (b[0] | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24);
-      crc = table[3][x & 0xFF] ^ table[2][(x >> 8) & 0xFF] ^ table[1][(x >> 16) & 0xFF] ^
-            table[0][x >> 24];
+      crc = table[7][x & 0xFF] ^ table[6][(x >> 8) & 0xFF] ^ table[5][(x >> 16) & 0xFF] ^
+            table[4][x >> 24] ^ table[3][b[4]] ^ table[2][b[5]] ^ table[1][b[6]] ^ table[0][b[7]];
     }
     for (; i < got; ++i) crc = table[0][(crc ^ buffer[i]) & 0xFF] ^ (crc >> 8);
     done += got;
