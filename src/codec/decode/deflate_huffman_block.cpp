@@ -2,6 +2,7 @@
 // symbol with their extra bits, up to the end-of-block symbol. The installer's hot loop on
 // DOS, so the bit buffer stays in locals, a literal costs one table look-up and one
 // comparison, and the buffer takes two input bytes a refill there.
+#include <array>
 #include <cstring>
 
 #include "codec/decode/deflate_work.h"
@@ -10,19 +11,34 @@
 namespace vyn::codec::deflate {
 namespace {
 
-// A length or distance from its symbol, less its smallest value (3 or 1): symbols below
-// 2 << group_bits stand for themselves; above, each group of 1 << group_bits symbols has
-// one extra bit more than the group before, and a symbol's base doubles with each group.
-// The extra bits are the low ones of `buffer`; `used` gets their number.
-inline unsigned BaseAndExtra(unsigned symbol, unsigned group_bits, InputWord buffer,
-                             unsigned& used) {
-  used = 0;
-  if (symbol < (2u << group_bits)) return symbol;
-  used = (symbol >> group_bits) - 1;
+// A length or distance symbol's smallest value and its number of extra bits: symbols below
+// 2 << group_bits stand for themselves (plus the smallest value); above, each group of
+// 1 << group_bits symbols has one extra bit more than the group before, and a symbol's base
+// doubles with each group. Length symbol 28 (285) is 258 with no extra bits.
+struct Field {
+  uint16_t base;
+  uint16_t extra;
+};
+template <unsigned Count>
+constexpr std::array<Field, Count> MakeFields(unsigned group_bits, unsigned smallest) {
+  std::array<Field, Count> fields{};
   const unsigned group = 1u << group_bits;
-  return ((group | (symbol & (group - 1))) << used) +
-         static_cast<unsigned>(buffer & ((1u << used) - 1u));
+  for (unsigned s = 0; s < Count; ++s) {
+    const unsigned extra = s < 2 * group ? 0 : (s >> group_bits) - 1;
+    const unsigned base = s < 2 * group ? s : (group | (s & (group - 1))) << extra;
+    fields[s] = Field{static_cast<uint16_t>(base + smallest), static_cast<uint16_t>(extra)};
+  }
+  return fields;
 }
+constexpr std::array<Field, kLongestLengthSymbol + 1> WithLongest(
+    std::array<Field, kLongestLengthSymbol + 1> fields) {
+  fields[kLongestLengthSymbol] = Field{258, 0};
+  return fields;
+}
+constexpr auto kLengthFields = WithLongest(MakeFields<kLongestLengthSymbol + 1>(2, 3));
+constexpr auto kDistanceFields = MakeFields<kDistanceCodes>(1, 1);
+static_assert(kLengthFields[27].base == 227 && kLengthFields[27].extra == 5);
+static_assert(kDistanceFields[29].base == 24577 && kDistanceFields[29].extra == 13);
 
 }  // namespace
 
@@ -103,10 +119,10 @@ bool DecodeHuffmanBlock(Bits& b, const DeflateWork& w, uint8_t* output, unsigned
     if (symbol == kEndOfBlock) break;
     symbol -= kEndOfBlock + 1;
     if (symbol > kLongestLengthSymbol) return false;
-    unsigned used;
+    const Field& length_field = kLengthFields[symbol];
     const unsigned match_length =
-        symbol == kLongestLengthSymbol ? 258 : 3 + BaseAndExtra(symbol, 2, buffer, used);
-    if (symbol != kLongestLengthSymbol) drop(used);
+        length_field.base + static_cast<unsigned>(buffer & ((1u << length_field.extra) - 1u));
+    drop(length_field.extra);
     ensure(kDistanceFieldBits);
     entry = distances[buffer & ((1u << kDistanceBits) - 1u)];
     if (entry == kLongCode) entry = Walk(w.distance, static_cast<uint32_t>(buffer), kMaxCodeLength);
@@ -115,8 +131,10 @@ bool DecodeHuffmanBlock(Bits& b, const DeflateWork& w, uint8_t* output, unsigned
     const unsigned distance_symbol = entry >> kEntryLengthBits;
     if (distance_symbol >= kDistanceCodes) return false;
     if (!kWordMachine) ensure(13);
-    const unsigned distance = 1 + BaseAndExtra(distance_symbol, 1, buffer, used);
-    drop(used);
+    const Field& distance_field = kDistanceFields[distance_symbol];
+    const unsigned distance =
+        distance_field.base + static_cast<unsigned>(buffer & ((1u << distance_field.extra) - 1u));
+    drop(distance_field.extra);
     if (distance > static_cast<unsigned>(out - output) ||
         match_length > static_cast<unsigned>(out_end - out)) {
       return false;
