@@ -1,7 +1,7 @@
 // One Huffman block of the deflate method: literals, and matches of a length and a distance
 // symbol with their extra bits, up to the end-of-block symbol. The installer's hot loop on
 // DOS, so the bit buffer stays in locals, a literal costs one table look-up and one
-// comparison, and the buffer takes two input bytes a refill there.
+// comparison, and the buffer takes a whole word of input a refill.
 #include <array>
 #include <cstring>
 
@@ -51,9 +51,10 @@ bool DecodeHuffmanBlock(Bits& b, const DeflateWork& w, uint8_t* output, unsigned
   // which would reload the input and the tables after every literal.
   InputWord buffer = b.buffer;
   unsigned count = b.count;
-  uint32_t next = b.next;
-  const InputBytes input = b.input;
-  const uint32_t length = b.length;
+  // The next byte as a pointer, not an index: the 386 has a register too few for both.
+  InputBytes at = b.input + b.next;
+  const InputBytes end = b.input + b.length;
+  uint32_t past = 0;  // zero bytes loaded past the end
   const uint16_t* const litlen = w.litlen.table;
   const uint16_t* const distances = w.distance.table;
   uint8_t* out = output + produced;
@@ -67,15 +68,18 @@ bool DecodeHuffmanBlock(Bits& b, const DeflateWork& w, uint8_t* output, unsigned
   // above the count are the stream's next bits, so the next load ORs the same bits there),
   // else byte by byte, with zeros past the end of the input.
   auto refill = [&] {
-    if (next + sizeof(InputWord) <= length) {
-      buffer |= LoadInputWord(input + next) << count;
-      next += (kBufferBits - 1 - count) >> 3;
+    if (end - at >= static_cast<int32_t>(sizeof(InputWord))) {
+      buffer |= LoadInputWord(at) << count;
+      at += (kBufferBits - 1 - count) >> 3;
       count |= kBufferBits - 8;
       return;
     }
     while (count <= kBufferBits - 8) {
-      buffer |= InputWord{next < length ? input[next] : 0u} << count;
-      ++next;
+      if (at < end) {
+        buffer |= InputWord{*at++} << count;
+      } else {
+        ++past;
+      }
       count += 8;
     }
   };
@@ -148,7 +152,7 @@ bool DecodeHuffmanBlock(Bits& b, const DeflateWork& w, uint8_t* output, unsigned
   }
   b.buffer = buffer;
   b.count = count;
-  b.next = next;
+  b.next = static_cast<uint32_t>(at - b.input) + past;
   produced = static_cast<unsigned>(out - output);
   return true;
 }
