@@ -4,7 +4,8 @@
 // bytes. Both decoders get 32768 bytes of room; they must agree on whether the stream decodes
 // to its end and, when it does, on every byte. VYN_DEFLATE_AGREEMENT_BLOCKS sets how many
 // blocks the run checks (100,000 unless set; ctest runs a short one). The decoder is checked
-// twice: as the host builds it (a 64-bit bit buffer) and as the 386 build runs it (32 bits).
+// twice: as the host builds it (a 64-bit bit buffer) and as the 386 build runs it (32 bits),
+// and each stream's block checksum both ways (eight tables, and the DOS stub's one).
 #include <gtest/gtest.h>
 #include <libdeflate.h>
 #include <zlib.h>
@@ -20,11 +21,13 @@
 #include <vector>
 
 #include "codec/block_format.h"
+#include "codec/checksum.h"
 
 // The decoder built with a 32-bit bit buffer (tests/codec/narrow_memory_model.h).
 namespace vyn_narrow::codec {
 int DecodeDeflate(uint8_t* output, uint16_t capacity, const uint8_t* input, uint16_t length,
                   void* work_area);
+uint16_t BlockChecksum(const uint8_t* data, uint16_t length);
 }  // namespace vyn_narrow::codec
 
 namespace vyn::codec {
@@ -195,14 +198,19 @@ void Check(const Bytes& stream, const Bytes* source, Inflater& zlib, Tally& t) {
   const Verdict theirs = zlib.Run(stream);
   ++t.blocks;
   t.decoded += theirs.decoded ? 1 : 0;
+  // The block checksum of the stream, also as the DOS stub takes it (one table).
+  const auto length = static_cast<uint16_t>(stream.size());
+  const bool same_checksum = vyn_narrow::codec::BlockChecksum(stream.data(), length) ==
+                             BlockChecksum(stream.data(), length);
   const bool same = ours.decoded == theirs.decoded && ours.output == theirs.output &&
                     narrow.decoded == ours.decoded && narrow.output == ours.output &&
-                    (!source || (ours.decoded && ours.output == *source));
+                    same_checksum && (!source || (ours.decoded && ours.output == *source));
   if (!same && ++t.disagreements <= 5) {
     ADD_FAILURE() << "disagreement on a stream of " << stream.size() << " bytes: ours "
                   << ours.decoded << " (" << ours.output.size() << " bytes), 32-bit "
                   << narrow.decoded << " (" << narrow.output.size() << " bytes), zlib "
-                  << theirs.decoded << " (" << theirs.output.size() << " bytes)";
+                  << theirs.decoded << " (" << theirs.output.size() << " bytes), checksums "
+                  << (same_checksum ? "equal" : "differ");
   }
 }
 

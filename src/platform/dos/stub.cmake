@@ -20,7 +20,7 @@ set_source_files_properties(${VYN_SOURCE_DIR}/src/codec/decode/deflate_decoder.c
   PROPERTIES COMPILE_OPTIONS "-Os")
 # The LZMA decoder too: one bit-decode and one bit-tree function, each a call.
 set_source_files_properties(${VYN_SOURCE_DIR}/src/codec/decode/lzma_decoder.cpp
-  PROPERTIES COMPILE_OPTIONS "-Oz")
+  PROPERTIES COMPILE_OPTIONS "-Os")
 vyn_add_dos_program(VYNSETUP ${VYN_INSTALLER_MAIN_SOURCES} LIBRARIES vyn_dos_core)
 # Every layer but the codec built for the least size (-Oz): they run once a file or once a
 # block (the package reader too: a block's stored bytes are read straight into the input
