@@ -29,7 +29,8 @@ set(VYN_PLATFORM_SHARED_SOURCES
   platform/common/program_exit.cpp platform/common/text_file.cpp)
 set(VYN_PLATFORM_POSIX_SOURCES
   platform/common/threaded_pipeline.cpp platform/posix/worker_threads.cpp platform/posix/code_page.cpp platform/posix/console.cpp
-  platform/dos_shell/dos_command_copy.cpp platform/dos_shell/dos_commands_directories.cpp
+  platform/dos_shell/dos_batch.cpp platform/dos_shell/dos_command_copy.cpp
+  platform/dos_shell/dos_commands_directories.cpp
   platform/dos_shell/dos_commands_files.cpp platform/dos_shell/dos_commands_text.cpp
   platform/dos_shell/dos_shell.cpp platform/dos_shell/dos_shell_output.cpp
   platform/dos_shell/dos_wildcards.cpp platform/posix/drives.cpp platform/posix/environment.cpp

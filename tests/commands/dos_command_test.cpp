@@ -240,6 +240,27 @@ TEST_F(DosCommandTest, IfNotExistMakesEachFolderOnceAndRedirects) {
   EXPECT_EQ(ReadFileBytes(WorkFile("APP/LOG.TXT")), "made\r\n");
 }
 
+// A batch file runs line by line: %0 to %9, %NAME% (an absent one is nothing), %%, labels
+// and @ passed over, a Ctrl-Z ending the text; a batch file named in a batch file ends the
+// first for good, and one that deletes itself ends there.
+TEST_F(DosCommandTest, BatchFilesRunLineByLineUntilTheyDeleteThemselves) {
+  WriteFileBytes(WorkFile("A.BAT"),
+                 "@ECHO OFF\r\n:LABEL\r\n  ECHO a %1 [%0] 100%% %ISDSK% [%NOPE%]\r\nB.BAT x\r\n"
+                 "ECHO not reached\r\n");
+  WriteFileBytes(WorkFile("B.BAT"), "ECHO b %1 [%2]\nDEL B.BAT\nECHO gone\n");
+  WriteFileBytes(WorkFile("C.BAT"),
+                 "ECHO c\r\n\x1A"
+                 "ECHO hidden\r\n");
+  RunResult r = Run(Lines({"DOS A one", "DOS c.bat", "DOS IF EXIST B.BAT ECHO left", "DOS D"}));
+  EXPECT_EQ(r.out, "a one [A] 100% C: []\nb x []\nc\nBad command or file name\n\n");
+  EXPECT_FALSE(Exists(WorkFile("B.BAT")));
+  // One that names itself loops, as under DOS, but ends after 1000 rounds.
+  WriteFileBytes(WorkFile("LOOP.BAT"), "ECHO l\r\nLOOP\r\n");
+  std::string rounds;
+  for (int i = 0; i <= 1000; ++i) rounds += "l\n";
+  EXPECT_EQ(Run(Lines({"DOS LOOP"})).out, rounds + "\n");
+}
+
 TEST_F(DosCommandTest, BuiltInErrorsAreDosMessages) {
   WriteFileBytes(WorkFile("A.TXT"), "a");
   struct Case {

@@ -46,6 +46,9 @@ struct DosRunResult {
   // Where the program left DOS: the current drive and directory ("C:\\SUB"), then the current
   // directory of the other drive of the run (C: or D:).
   std::vector<std::string> end_directories;
+  // The text screen after the run, which the console device (CON) writes to: a line per
+  // row, its trailing blanks dropped, the empty rows at the bottom left out.
+  std::string screen;
 };
 
 // The dosbox executable on PATH, or empty.

@@ -269,6 +269,29 @@ TEST_F(DosNamesTest, AnUnreadableFolderLeftOutIsNoError) {
   EXPECT_EQ(whole.exit_code, 2);
 }
 
+// A target ending in dots or blanks is stored as DOS names it, so the Linux installer
+// installs that name too.
+TEST_F(DosNamesTest, TargetsEndingInDotsOrBlanksInstallAsDosNamesThem) {
+  Write("a.txt", "a");
+  Write("tree/B.TXT", "b");
+  Write("s.vyn",
+        "FILE \"README.\" FROM \"a.txt\"\nFILE \"NAME .TXT\" FROM \"a.txt\"\n"
+        "FILE \"DOCS. \\A.B \" FROM \"a.txt\"\nFILES \"DATA.\\\" FROM \"tree/\"\n");
+  const RunResult built = Vynpack({"build", "s.vyn", "-o", "SETUP", "-q"});
+  ASSERT_EQ(built.exit_code, 0) << built.err;
+  EXPECT_EQ(Names(), (std::vector<std::string>{"README", "NAME.TXT", "DOCS\\A.B", "DATA\\B.TXT"}));
+  fs::create_directories(dir / "run");
+  RunOptions options;
+  options.args = {"/D"};
+  options.cwd = dir / "run";
+  const RunResult installed = RunProgram(dir / "SETUP", options);
+  ASSERT_EQ(installed.exit_code, 0) << installed.err;
+  EXPECT_EQ(ReadFileBytes(dir / "run/README"), "a");
+  EXPECT_EQ(ReadFileBytes(dir / "run/NAME.TXT"), "a");
+  EXPECT_EQ(ReadFileBytes(dir / "run/DOCS/A.B"), "a");
+  EXPECT_EQ(ReadFileBytes(dir / "run/DATA/B.TXT"), "b");
+}
+
 // The patterns stand in the script pack prints, which builds the same installer.
 TEST_F(DosNamesTest, PrintedScriptCarriesTheOptions) {
   Write("tree/A.TXT", "a");

@@ -77,6 +77,36 @@ const DiagnosticCase kCases[] = {
      At(1, 19, "error", "source file 'A.TXT' not found", "FILE \"A.TXT\" FROM \"A.TXT\"",
         "the file on disk is 'a.txt': source names are case-sensitive on this host"),
      2},
+    // A source that is not there: the nearest existing path, each part of it in turn
+    // (letter case, and up to two edits, one for a short name), of the kind the line takes.
+    {"SourcesNearExistingOnes",
+     "FILE \"A\" FROM \"src/SQCFG.CMO\"\nFILE \"B\" FROM \"src/sqcfg.cmo\"\n"
+     "FILE \"C\" FROM \"tere/longfilname.txt\"\nFILE \"D\" FROM \"Tree/a.txt\"\n"
+     "FILE \"E\" FROM \"a.tx\"\nFILE \"F\" FROM \"tre\"\nFILE \"G\" FROM \"tree/zzz.txt\"\n"
+     "FILE \"H\" FROM \"src/SQCFG.CMO.BAK\"\n",
+     At(1, 15, "error", "source file 'src/SQCFG.CMO' not found",
+        "FILE \"A\" FROM \"src/SQCFG.CMO\"", "did you mean 'src/SQCFG.COM'?") +
+         At(2, 15, "error", "source file 'src/sqcfg.cmo' not found",
+            "FILE \"B\" FROM \"src/sqcfg.cmo\"", "did you mean 'src/SQCFG.COM'?") +
+         At(3, 15, "error", "source file 'tere/longfilname.txt' not found",
+            "FILE \"C\" FROM \"tere/longfilname.txt\"", "did you mean 'tree/longfilename.txt'?") +
+         At(4, 15, "error", "source file 'Tree/a.txt' not found", "FILE \"D\" FROM \"Tree/a.txt\"",
+            "did you mean 'tree/A.TXT'?") +
+         At(5, 15, "error", "source file 'a.tx' not found", "FILE \"E\" FROM \"a.tx\"",
+            "did you mean 'a.txt'?") +
+         At(6, 15, "error", "source file 'tre' not found", "FILE \"F\" FROM \"tre\"",
+            "looked for @DIR@/tre") +
+         At(7, 15, "error", "source file 'tree/zzz.txt' not found",
+            "FILE \"G\" FROM \"tree/zzz.txt\"", "looked for @DIR@/tree/zzz.txt") +
+         At(8, 15, "error", "source file 'src/SQCFG.CMO.BAK' not found",
+            "FILE \"H\" FROM \"src/SQCFG.CMO.BAK\"", "looked for @DIR@/src/SQCFG.CMO.BAK"),
+     2},
+    {"TreeFoldersNearExistingOnes", "FILES \"\" FROM \"tere/\"\nFILES \"\" FROM \"tre/*.TXT\"\n",
+     At(1, 15, "error", "source folder 'tere' not found", "FILES \"\" FROM \"tere/\"",
+        "did you mean 'tree'?") +
+         At(2, 15, "error", "source folder 'tre' not found", "FILES \"\" FROM \"tre/*.TXT\"",
+            "did you mean 'tree'?"),
+     2},
     {"SourceIsAFolder", "FILE \"A.TXT\" FROM \"tree\"\n",
      At(1, 19, "error", "source 'tree' is a folder", "FILE \"A.TXT\" FROM \"tree\"",
         "take a whole folder with FILES \"FOLDER\\\" FROM \"tree/\""),
@@ -89,7 +119,7 @@ const DiagnosticCase kCases[] = {
      "FILE \"A.TXT\" FORM \"a.txt\"\nFILE \"A.TXT\" FROM \"a.txt\" TMIE \"1994-06-15\"\n",
      At(1, 14, "error", "expected FROM and the source file, not 'FORM'",
         "FILE \"A.TXT\" FORM \"a.txt\"", "did you mean 'FROM'?") +
-         At(2, 27, "error", "unexpected 'TMIE': expected TIME or METHOD",
+         At(2, 27, "error", "unexpected 'TMIE': expected TIME, METHOD or AS_IS",
             "FILE \"A.TXT\" FROM \"a.txt\" TMIE \"1994-06-15\"", "did you mean 'TIME'?"),
      2},
     {"StringTooLong", "PERFORM \"" + kLongCommand + "\"\n",
@@ -236,7 +266,7 @@ const DiagnosticCase kCases[] = {
             "  tree/Dup.txt: DUP.TXT is taken by another file"),
      2},
     {"TreeOptionOnFile", "FILE \"A.TXT\" FROM \"a.txt\" DOS_NAMES AUTO\n",
-     At(1, 27, "error", "unexpected 'DOS_NAMES': expected TIME or METHOD",
+     At(1, 27, "error", "unexpected 'DOS_NAMES': expected TIME, METHOD or AS_IS",
         "FILE \"A.TXT\" FROM \"a.txt\" DOS_NAMES AUTO", "DOS_NAMES is an option of FILES"),
      2},
     {"UnknownDosNames", "FILES \"\" FROM \"tree/\" DOS_NAMES LOOSE\n",
@@ -300,6 +330,13 @@ const std::string kReplaces = " on DOS, and the later replaces the earlier";
 const std::string kTreeNote =
     "rename them, or take them one by one with FILE \"NAME.EXT\" FROM \"...\":";
 
+const std::string kAsDosNamesIt =
+    ", as DOS names it: DOS drops the dots and blanks that end a name and the blanks before its "
+    "extension\n";
+const std::string kBlankError =
+    " holds a blank inside a name: DOS commands and batch files take a blank as the end of a "
+    "name, and DOS versions differ on such a file";
+
 std::string FileLine(const std::string& target) {
   return "FILE \"" + target + "\" FROM \"a.txt\"";
 }
@@ -343,6 +380,37 @@ const DiagnosticCase kHostileTargets[] = {
             "target \"\\\" starts with a backslash: targets go below the destination",
             FileLine("\\"), kBelowNote),
      2},
+    // Dots and blanks that end a name, or blanks before its extension: the name DOS makes,
+    // with a note (clashing as that name); a blank inside a name, a part of only dots and
+    // blanks, and a device name that such a blank or dot hides are errors.
+    {"TrailingDotsAndBlanks",
+     FileLine("README.") + "\n" + FileLine("NAME .TXT") + "\n" + FileLine("DOCS. \\A.B ") + "\n" +
+         FileLine("readme") + "\n" + FileLine("MY FILE.TXT") + "\n" + FileLine("CON.") + "\n" +
+         FileLine("nul .txt") + "\n" + FileLine("A\\. .\\B") +
+         "\nFILES \"DATA.\\\" FROM \"tree/A*.TXT\"\nFILES \"MY DIR\\\" FROM \"tree/A*.TXT\"\n",
+     "s.vyn:1:6: note: target \"README.\" is installed as README" + kAsDosNamesIt +
+         "s.vyn:2:6: note: target \"NAME .TXT\" is installed as NAME.TXT" + kAsDosNamesIt +
+         "s.vyn:3:6: note: target \"DOCS. \\A.B \" is installed as DOCS\\A.B" + kAsDosNamesIt +
+         At(4, 6, "error",
+            "target \"readme\" is the same DOS name as target \"README\" of line 1: both are "
+            "README" +
+                kReplaces,
+            FileLine("readme"), kRenameNote) +
+         At(5, 6, "error", "target \"MY FILE.TXT\"" + kBlankError, FileLine("MY FILE.TXT"),
+            "write it without the blank, or with _ for it: \"MY_FILE.TXT\"") +
+         At(6, 6, "error", "target \"CON.\" names the DOS device CON" + kDeviceError,
+            FileLine("CON."),
+            kDeviceNote + "; the target \"CON\" alone shows the file on the screen") +
+         At(7, 6, "error", "target \"nul .txt\" names the DOS device NUL" + kDeviceError,
+            FileLine("nul .txt"), kDeviceNote) +
+         At(8, 6, "error",
+            "target \"A\\. .\\B\" has a part of only dots and blanks, which is no DOS name",
+            FileLine("A\\. .\\B"), "give that part a name") +
+         "s.vyn:9:7: note: target folder \"DATA.\\\" is installed as DATA\\" + kAsDosNamesIt +
+         At(10, 7, "error", "target folder \"MY DIR\\\"" + kBlankError,
+            "FILES \"MY DIR\\\" FROM \"tree/A*.TXT\"",
+            "write it without the blank, or with _ for it: \"MY_DIR\\\""),
+     2},
     // DOS cuts LONGNAME1.TXT to LONGNAME.TXT; another destination holds its own names.
     {"SameDosName",
      FileLine("LONGNAME1.TXT") + "\n" + FileLine("LONGNAME2.TXT") + "\n" + FileLine("a.txt") +
@@ -374,6 +442,53 @@ const DiagnosticCase kHostileTargets[] = {
             kReplaces,
         FileLine("DRIVER.SYS"), kRenameNote),
      2},
+    // Two destinations that are one folder at build time: their targets clash too, named
+    // with the destination (DOS names it in upper case, each part cut to 8.3).
+    {"SameDestinationTwice",
+     "SET_PATH \"C:\\APP\\\"\nMAKE_DIR\n" + FileLine("README.TXT") + "\n" + FileLine("DOCS") +
+         "\nSET_PATH \"C:\\APP\\DOCS\\\"\nMAKE_DIR\n" + FileLine("X.TXT") +
+         "\nSET_DRIVE \"C:\"\nSET_PATH \"\\app\\\"\nMAKE_DIR\n" + FileLine("readme.txt") +
+         "\nSET_PATH \"\\LONGNAME1\\\"\nMAKE_DIR\n" + FileLine("A.TXT") +
+         "\nSET_PATH \"\\LONGNAME2\\\"\nMAKE_DIR\n" + FileLine("A.TXT") + "\n",
+     At(7, 6, "error",
+        "target \"X.TXT\" needs a folder C:\\APP\\DOCS, but target \"DOCS\" of line 4 is a file "
+        "of that DOS name",
+        FileLine("X.TXT"), kFolderNote) +
+         At(11, 6, "error",
+            "target \"readme.txt\" is the same DOS name as target \"README.TXT\" of line 3: both "
+            "are C:\\APP\\README.TXT" +
+                kReplaces,
+            FileLine("readme.txt"), kRenameNote) +
+         At(17, 6, "error",
+            "target \"A.TXT\" is the same DOS name as target \"A.TXT\" of line 14: both are "
+            "C:\\LONGNAME\\A.TXT" +
+                kReplaces,
+            FileLine("A.TXT"), kRenameNote),
+     2},
+    // The default an empty answer (or SETUP /D) keeps is the same folder as a later SET_PATH.
+    {"SetPathAsTheDefaultOfAskPath",
+     "SET_PATH \"C:\\GAME\\\"\nASK_PATH \"Where? \"\nMAKE_DIR\nFILES \"\" FROM \"tree/A*.TXT\"\n"
+     "SET_PATH \"C:\\GAME\\\"\nMAKE_DIR\n" +
+         FileLine("A.TXT") + "\n",
+     At(7, 6, "error",
+        "target \"A.TXT\" is the same DOS name as 'tree/A.TXT' (target A.TXT) of line 4: both "
+        "are C:\\GAME\\A.TXT on DOS when every question keeps its default (Enter, or SETUP /D), "
+        "and the later replaces the earlier",
+        FileLine("A.TXT"), kRenameNote),
+     2},
+    // Destinations known only at run time are not compared: after an INPUT into IDDIR_, a
+    // relative one with a DOS command between (it may change the current folder), behind a
+    // section that changed the destination (skipped or not), on another drive.
+    {"DestinationsKnownOnlyAtRunTime",
+     "SET_PATH \"C:\\A\\\"\nMAKE_DIR\n" + FileLine("X") + "\n" + FileLine("Z") +
+         "\nPERFORM \"INPUT IDDIR_,C:\\A\\\"\n" + FileLine("X") +
+         "\nSET_PATH \"APP\\\"\nMAKE_DIR\n" + FileLine("Y") +
+         "\nPERFORM \"DOS CD ..\"\nSET_PATH \"APP\\\"\nMAKE_DIR\n" + FileLine("Y") +
+         "\nSET_PATH \"D:\\B\\\"\nMAKE_DIR\n" + FileLine("W") +
+         "\nSET_PATH \"C:\\A\\\"\nMAKE_DIR\nASK_SKIP \"L\"\nSET_PATH \"D:\\B\\\"\nLABEL "
+         "\"L\"\nMAKE_DIR\n" +
+         FileLine("W") + "\nSET_PATH \"D:\\A\\\"\nMAKE_DIR\n" + FileLine("Z") + "\n",
+     "", 0},
     {"FileAndFolderOfOneName",
      FileLine("X") + "\n" + FileLine("x\\A.TXT") + "\n" + FileLine("D\\B.TXT") + "\n" +
          FileLine("d") + "\n",
@@ -411,17 +526,65 @@ const DiagnosticCase kHostileTargets[] = {
     // to a file keeps its own name (SAME.TXT, not REAL\OK.TXT twice); one out of the tree
     // is named.
     {"TreeEntriesThatAreNoFiles", "FILES \"\" FROM \"odd/\"\n",
-     At(1, 15, "warning", "4 entries of 'odd' are no file and left out", "FILES \"\" FROM \"odd/\"",
+     At(1, 15, "warning", "5 entries of 'odd' are no file and left out", "FILES \"\" FROM \"odd/\"",
         "only regular files are installed:"
         "\n  odd/DANGLE: a link to nothing"
         "\n  odd/LINKDIR: a link to a folder, which is not followed"
         "\n  odd/LOOP: a loop of links"
-        "\n  odd/pipe: a FIFO") +
+        "\n  odd/pipe: a FIFO"
+        "\n  odd/real/s[1]*.txt: a link to nothing") +
          At(1, 15, "warning",
             "1 file of 'odd' is a link to a file out of it, installed with that file's bytes",
             "FILES \"\" FROM \"odd/\"",
             "check that these belong in the installer:\n  odd/OUTSIDE.TXT -> @DIR@/a.txt"),
      0},
+    // --strict: each entry that is no file, and each link out of the tree, an error of its
+    // own in the order of the tree, with the EXCLUDE that leaves it out.
+    {"TreeEntriesThatAreNoFilesUnderStrict",
+     "FILES \"\" FROM \"odd/\"\n",
+     At(1, 15, "error", "'odd/DANGLE' is no file (a link to nothing); --strict refuses it",
+        "FILES \"\" FROM \"odd/\"",
+        "leave it out with EXCLUDE \"DANGLE\" (pack: --exclude 'DANGLE')") +
+         At(1, 15, "error",
+            "'odd/LINKDIR' is no file (a link to a folder, which is not followed); --strict "
+            "refuses it",
+            "FILES \"\" FROM \"odd/\"",
+            "leave it out with EXCLUDE \"LINKDIR\" (pack: --exclude 'LINKDIR')") +
+         At(1, 15, "error", "'odd/LOOP' is no file (a loop of links); --strict refuses it",
+            "FILES \"\" FROM \"odd/\"",
+            "leave it out with EXCLUDE \"LOOP\" (pack: --exclude 'LOOP')") +
+         At(1, 15, "error",
+            "'odd/OUTSIDE.TXT' is a link to a file out of 'odd', @DIR@/a.txt; --strict "
+            "refuses it",
+            "FILES \"\" FROM \"odd/\"",
+            "copy the file into the tree, or leave it out with EXCLUDE \"OUTSIDE.TXT\" (pack: "
+            "--exclude 'OUTSIDE.TXT')") +
+         At(1, 15, "error", "'odd/pipe' is no file (a FIFO); --strict refuses it",
+            "FILES \"\" FROM \"odd/\"",
+            "leave it out with EXCLUDE \"pipe\" (pack: --exclude 'pipe')") +
+         At(1, 15, "error",
+            "'odd/real/s[1]*.txt' is no file (a link to nothing); --strict "
+            "refuses it",
+            "FILES \"\" FROM \"odd/\"",
+            "leave it out with EXCLUDE \"real/s\\[1]\\*.txt\" (pack: --exclude "
+            "'real/s\\[1]\\*.txt')"),
+     2,
+     {"--strict"}},
+    // --strict: a FILE target DOS would cut is an error; the rest of the build's warnings
+    // stay warnings.
+    {"LongTargetUnderStrict",
+     "FILE \"LONGFILENAME.TXT\" FROM \"a.txt\"\nPERFORM \"ECOH hi\"\n",
+     At(1, 6, "error",
+        "target name \"LONGFILENAME.TXT\" is not a DOS 8.3 name; --strict refuses it",
+        "FILE \"LONGFILENAME.TXT\" FROM \"a.txt\"",
+        "DOS installs it as LONGFILE.TXT and the Linux installer keeps it whole: give it an "
+        "8.3 name") +
+         At(2, 9, "warning",
+            "command line starts with none of ECHO, CREATE, WRITE, CLOSE, DOS, INPUT; the "
+            "installer ignores it",
+            "PERFORM \"ECOH hi\"", "did you mean 'ECHO'?"),
+     2,
+     {"--strict"}},
     // Keyword errors, a missing source and folder, a warning and a refused target: one
     // build says them all, line by line.
     {"EveryMessageAtOnceInLineOrder",
@@ -452,6 +615,8 @@ TEST_P(ScriptDiagnosticsTest, ReportsAtItsPosition) {
   TempDir dir;
   WriteFileBytes(dir / "s.vyn", c.script);
   WriteFileBytes(dir / "a.txt", "a");
+  std::filesystem::create_directories(dir / "src");
+  WriteFileBytes(dir / "src/SQCFG.COM", "c");
   std::filesystem::create_directories(dir / "tree/sub");
   std::filesystem::create_directories(dir / "tree/.git");
   for (const char* name : {"A.TXT", "Dup.txt", "DUP.TXT", "longfilename.txt",
@@ -469,6 +634,7 @@ TEST_P(ScriptDiagnosticsTest, ReportsAtItsPosition) {
   std::filesystem::create_symlink("real", dir / "odd/LINKDIR");
   std::filesystem::create_symlink("real/OK.TXT", dir / "odd/SAME.TXT");
   std::filesystem::create_symlink("../a.txt", dir / "odd/OUTSIDE.TXT");
+  std::filesystem::create_symlink("gone", dir / "odd/real/s[1]*.txt");
   WriteFileBytes(dir / "foreign.exe", MzStub(0));
   std::vector<std::string> args = {"build", "s.vyn", "-o", "SETUP", "--quiet"};
   if (std::find(c.options.begin(), c.options.end(), "--stub") == c.options.end())
@@ -506,6 +672,48 @@ TEST(PackDiagnosticsTest, EveryNameThatCannotInstallInOneRun) {
                        "\n  game/Setup.cfg: SETUP.CFG is taken by another file"
                        "\n  game/X: X is also the DOS name of the folder game/x"
                        "\n  game/aux: AUX names the DOS device AUX\n");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_FALSE(Exists(dir / "SETUP"));
+}
+
+// pack of a tree with a long name, a device-named file, a case collision and a link out of
+// the tree, in one run: the long name gets an 8.3 name (a note), the device name and the
+// collision are errors, the link a warning; under --strict the link is an error too.
+TEST(PackDiagnosticsTest, LongNameDeviceCaseCollisionAndLinkOutInOneRun) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "game/DOCS");
+  std::filesystem::create_directories(dir / "outside");
+  for (const char* name :
+       {"GAME.EXE", "DOCS/Release Notes for version 1.2.txt", "CON", "README.TXT", "readme.txt"})
+    WriteFileBytes(dir / "game/" + name, name);
+  WriteFileBytes(dir / "outside/secret.txt", "secret");
+  std::filesystem::create_symlink("../outside/secret.txt", dir / "game/EXTRA.TXT");
+  const std::string folder = std::filesystem::canonical(dir.path);
+  const std::string where = "game (default script):7:15";
+  const std::string line =
+      " 7 | FILES \"\" FROM \"game/\" DOS_NAMES AUTO\n"
+      "   |               ^\n";
+  const std::string renamed = where +
+                              ": note: 'game/DOCS/Release Notes for version 1.2.txt' has no DOS "
+                              "name and is installed as DOCS\\RELEAS~1.TXT\n";
+  const std::string refused = where + ": error: 2 of 6 files cannot have a DOS name\n" + line +
+                              where + ": note: " + kTreeNote +
+                              "\n  game/CON: CON names the DOS device CON"
+                              "\n  game/readme.txt: README.TXT is taken by another file\n";
+  RunResult r = RunVynpack(dir.path, {"pack", "game", "-o", "SETUP", "--quiet"});
+  EXPECT_EQ(r.err, where +
+                       ": warning: 1 file of 'game' is a link to a file out of it, installed "
+                       "with that file's bytes\n" +
+                       line + where +
+                       ": note: check that these belong in the installer:\n  game/EXTRA.TXT -> " +
+                       folder + "/outside/secret.txt\n" + renamed + refused);
+  EXPECT_EQ(r.exit_code, 2);
+  r = RunVynpack(dir.path, {"pack", "game", "-o", "SETUP", "--quiet", "--strict"});
+  EXPECT_EQ(r.err, where + ": error: 'game/EXTRA.TXT' is a link to a file out of 'game', " +
+                       folder + "/outside/secret.txt; --strict refuses it\n" + line + where +
+                       ": note: copy the file into the tree, or leave it out with EXCLUDE "
+                       "\"EXTRA.TXT\" (pack: --exclude 'EXTRA.TXT')\n" +
+                       renamed + refused);
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_FALSE(Exists(dir / "SETUP"));
 }

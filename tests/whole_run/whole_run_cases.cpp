@@ -381,9 +381,10 @@ Block Encoded(const std::string& data, int method) {
 const std::vector<WholeRunCase>& WholeRunCases() {
   static const std::vector<WholeRunCase> cases = [] {
     std::vector<WholeRunCase> all;
-    for (auto group : {CoreCases, RunLoopCases, QuestionCases, ListingCases, VariableCases,
-                       ExtractionCases, CommandLineCases, DosCommandCases, HostOnlyCases,
-                       KeyboardCases, FailingMachineCases, DestinationSwitchCases}) {
+    for (auto group :
+         {CoreCases, RunLoopCases, QuestionCases, ListingCases, VariableCases, ExtractionCases,
+          CommandLineCases, DosCommandCases, HostOnlyCases, KeyboardCases, FailingMachineCases,
+          DestinationSwitchCases, ConsoleTextCases, UninstallCases}) {
       for (WholeRunCase& c : group()) all.push_back(std::move(c));
     }
     return all;

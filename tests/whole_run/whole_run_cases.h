@@ -128,6 +128,9 @@ struct WholeRunCase {
   std::string windows_out = {}, windows_err = {};  // for kDiffers; empty: the CR LF text
   std::optional<std::vector<ExpectedFile>> windows_files = {};
   int windows_exit_code = -1;
+  // What DOS's text screen shows after the run, when the case says: the rows the console
+  // device (CON) wrote, each "\n"-ended, trailing blanks and empty rows below them left out.
+  std::string dos_screen = {};
 };
 
 const std::vector<WholeRunCase>& WholeRunCases();

@@ -266,6 +266,9 @@ TEST_P(DosStubTest, RunsAsTheTableSays) {
   if (!c.dos_end_directories.empty()) {
     EXPECT_EQ(run.end_directories, c.dos_end_directories);
   }
+  if (!c.dos_screen.empty()) {
+    EXPECT_EQ(run.screen, c.dos_screen);
+  }
 }
 
 // Why a case cannot run under Wine as a whole class of cases, or nothing.

@@ -49,6 +49,19 @@ int SetCommand(ShellCommand& command);
 int VersionCommand(ShellCommand& command);
 int ClearScreenCommand(ShellCommand& command);
 
+// Batch files (dos_batch.cpp): a file to run, its host path and %0 to %9.
+struct BatchFile {
+  std::string host;
+  std::vector<std::string> arguments;
+};
+// The batch file that `text`, a command word and its arguments, names (NAME.BAT, or NAME
+// when NAME.BAT exists); an empty host when there is none.
+BatchFile FindBatchFile(const std::string& text);
+// Runs the lines of `batch` through `run_line`. A line that names another batch file sets
+// `next` instead of running it, and the run goes on with that file, as DOS does not
+// return to the first (a batch file that names itself loops, at most 1000 times here).
+int RunBatchFile(BatchFile batch, int (*run_line)(const char* line, BatchFile* next));
+
 // The interpreter's texts.
 namespace shell_text {
 inline constexpr char kBadCommand[] = "Bad command or file name\n";

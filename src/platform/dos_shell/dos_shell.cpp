@@ -2,7 +2,8 @@
 // the command word (ended by a blank or one of , ; = / \ .) and the rest; the word picks
 // the command from the table, ignoring case. "X:" alone changes the drive. Anything else
 // is a bad command and is not run; a redirection is opened only for a known command.
-// IF [NOT] EXIST runs the command behind its condition with the line's redirections.
+// IF [NOT] EXIST runs the command behind its condition with the line's redirections. A
+// command word that names a batch file runs its lines (dos_batch.cpp).
 #include "platform/dos_shell/dos_shell.h"
 
 #include <fcntl.h>
@@ -200,23 +201,37 @@ void CloseRedirections(ShellCommand& command) {
   if (command.output_redirected) CloseFile(command.output);
 }
 
-}  // namespace
-
-int RunBuiltinCommand(const char* line) {
+// A command word that is no built-in may name a batch file: run here, or inside a batch
+// file handed back through `next`.
+int RunLine(const char* line, BatchFile* next) {
   Redirections redirections;
   const std::string text = TakeRedirections(line, redirections);
   ShellCommand command;
   if (!SplitCommandWord(text, command)) return 0;
   const Builtin run = FindBuiltin(command);
   if (run == nullptr) {
-    ShellMessage(shell_text::kBadCommand);
-    return 1;
+    BatchFile batch = FindBatchFile(text.substr(text.find_first_not_of(" \t@")));
+    if (batch.host.empty()) {
+      ShellMessage(shell_text::kBadCommand);
+      return 1;
+    }
+    if (next != nullptr) {
+      *next = std::move(batch);
+      return 0;
+    }
+    return RunBatchFile(std::move(batch), RunLine);
   }
   command.environment = EnvironmentEntries();
   int status = 1;
   if (OpenRedirections(redirections, command)) status = run(command);
   CloseRedirections(command);
   return status;
+}
+
+}  // namespace
+
+int RunBuiltinCommand(const char* line) {
+  return RunLine(line, nullptr);
 }
 
 }  // namespace vyn::platform

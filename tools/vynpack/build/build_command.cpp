@@ -115,10 +115,13 @@ int RunBuild(const BuildCommand& command) {
   script_messages.Hold();
   Script script =
       ParseScriptText(*text, command.script_text.empty() ? command.script : "./", script_messages);
-  ExpandTrees(script, script_messages);
-  CheckScript(script, script_messages);
+  TrimTargets(script, script_messages);
+  ExpandTrees(script, script_messages, command.strict);
+  CheckScript(script, script_messages, command.strict);
+  if (command.uninstaller || script.uninstaller) AddUninstaller(script, script_messages);
   script_messages.Release();
-  if (script_messages.errors() != 0) return kExitUsage;
+  const int console_errors = ConvertConsoleTexts(script, script_messages);
+  if (script_messages.errors() != 0 || console_errors != 0) return kExitUsage;
   Stub stub;
   if (!command.package_only) {
     std::optional<Stub> loaded = LoadStub(command, inputs);

@@ -3,6 +3,9 @@
 #include "build/did_you_mean.h"
 
 #include <algorithm>
+#include <tuple>
+
+#include "platform/common/ascii_case.h"
 
 namespace vyn::pack {
 namespace {
@@ -23,7 +26,32 @@ size_t EditDistance(const std::string& a, const std::string& b) {
   return cost[a.size()][b.size()];
 }
 
+std::string Folded(std::string text) {
+  platform::UpperCaseAscii(text);
+  return text;
+}
+
 }  // namespace
+
+std::string NearestIgnoringCase(const std::string& word, const std::vector<std::string>& candidates,
+                                size_t most) {
+  const std::string folded = Folded(word);
+  std::string best;
+  std::tuple<size_t, size_t> best_cost{most + 1, 0};
+  for (const std::string& candidate : candidates) {
+    // Lengths further apart than `most` are more edits apart: not worth the table.
+    if (std::max(word.size(), candidate.size()) - std::min(word.size(), candidate.size()) > most)
+      continue;
+    const size_t distance = EditDistance(folded, Folded(candidate));
+    if (distance > most) continue;
+    const std::tuple<size_t, size_t> cost{distance, EditDistance(word, candidate)};
+    if (cost < best_cost || (cost == best_cost && candidate < best)) {
+      best = candidate;
+      best_cost = cost;
+    }
+  }
+  return best;
+}
 
 std::string DidYouMean(const std::string& word, const std::vector<std::string>& candidates) {
   std::string best;

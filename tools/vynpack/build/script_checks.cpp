@@ -97,12 +97,8 @@ void CheckSource(const Script& s, const Instruction& in, Diagnostics& d) {
     d.Error(in.source_at, "source '" + in.source + "' is a folder",
             "take a whole folder with FILES \"FOLDER\\\" FROM \"" + in.source + "/\"");
   } else if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    const std::string other = NameInOtherCase(path);
-    d.Error(
-        in.source_at, "source file '" + in.source + "' not found",
-        other.empty()
-            ? "looked for " + std::filesystem::absolute(path).lexically_normal().string()
-            : "the file on disk is '" + other + "': source names are case-sensitive on this host");
+    d.Error(in.source_at, "source file '" + in.source + "' not found",
+            NotFoundNote(s.folder, in.source, false));
   }
 }
 
@@ -122,6 +118,17 @@ std::string NameInOtherCase(const std::string& path) {
   return "";
 }
 
+std::string NotFoundNote(const std::string& folder, const std::string& source, bool want_folder) {
+  const std::string path = source.starts_with('/') ? source : folder + "/" + source;
+  if (const std::string other = NameInOtherCase(path); !other.empty()) {
+    return std::string("the ") + (want_folder ? "folder" : "file") + " on disk is '" + other +
+           "': source names are case-sensitive on this host";
+  }
+  if (const std::string near = NearestPath(folder, source, want_folder); !near.empty())
+    return "did you mean '" + near + "'?";
+  return "looked for " + std::filesystem::absolute(path).lexically_normal().string();
+}
+
 bool IsDosPath(const std::string& name) {
   size_t start = 0;
   for (;;) {
@@ -132,10 +139,10 @@ bool IsDosPath(const std::string& name) {
   }
 }
 
-void CheckScript(const Script& s, Diagnostics& d) {
+void CheckScript(const Script& s, Diagnostics& d, bool strict) {
   CheckLabels(s, d);
   CheckDestinations(s, d);
-  CheckTargets(s, d);
+  CheckTargets(s, d, strict);
   bool seen_end = false;
   bool warned_after_end = false;  // once is enough
   for (const Instruction& in : s.instructions) {

@@ -300,10 +300,50 @@ std::string Counted(size_t count, const std::string& one, const std::string& mor
   return std::to_string(count) + " " + (count == 1 ? one : more);
 }
 
-// What the walk of a tree found besides its files: folders it cannot list (an error: their
-// files would be missing), entries that are no files, links to files out of the tree.
-void ReportTreeEntries(const TreeEntries& tree, const std::string& folder, SourcePosition at,
+// An EXCLUDE pattern that takes the entry at `parts` alone (its wildcard characters
+// escaped), as the script writes it and as pack's --exclude takes it.
+std::string ExcludeNote(const Parts& parts) {
+  std::string pattern;
+  for (const std::string& part : parts) {
+    if (!pattern.empty()) pattern += '/';
+    for (char c : part) pattern += std::string(strchr("*?[\\", c) != nullptr ? "\\" : "") + c;
+  }
+  std::string quoted;
+  for (char c : pattern) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return "leave it out with EXCLUDE \"" + quoted + "\" (pack: --exclude '" + pattern + "')";
+}
+
+// Under --strict, each entry that is no file and each link out of the tree in an error of
+// its own, in the order of the tree.
+void RefuseTreeEntries(const TreeEntries& tree, const std::string& folder, SourcePosition at,
                        Diagnostics& d) {
+  struct Refused {
+    Parts parts;
+    std::string message;
+    std::string note;
+  };
+  std::vector<Refused> refused;
+  for (const auto& [parts, what] : tree.skipped) {
+    refused.push_back(
+        {parts, "'" + Joined(folder, parts) + "' is no file (" + what + "); --strict refuses it",
+         ExcludeNote(parts)});
+  }
+  for (const auto& [parts, target] : tree.outside) {
+    refused.push_back({parts,
+                       "'" + Joined(folder, parts) + "' is a link to a file out of '" + folder +
+                           "', " + target + "; --strict refuses it",
+                       "copy the file into the tree, or " + ExcludeNote(parts)});
+  }
+  std::stable_sort(refused.begin(), refused.end(),
+                   [](const Refused& a, const Refused& b) { return a.parts < b.parts; });
+  for (const Refused& entry : refused) d.Error(at, entry.message, entry.note);
+}
+
+// What the walk of a tree found besides its files: folders it cannot list (an error: their
+// files would be missing), entries that are no files, links to files out of the tree (a
+// warning each, or under --strict an error for each entry).
+void ReportTreeEntries(const TreeEntries& tree, const std::string& folder, SourcePosition at,
+                       bool strict, Diagnostics& d) {
   const std::string of = " of '" + folder + "' ";
   if (!tree.unreadable.empty()) {
     d.Error(at,
@@ -312,6 +352,10 @@ void ReportTreeEntries(const TreeEntries& tree, const std::string& folder, Sourc
                 " files would be missing",
             "make them readable, for example with chmod a+rx:" +
                 Listing(tree.unreadable, folder, ": "));
+  }
+  if (strict) {
+    RefuseTreeEntries(tree, folder, at, d);
+    return;
   }
   if (!tree.skipped.empty()) {
     d.Warning(at,
@@ -375,8 +419,8 @@ std::vector<std::string> NameProblems(const Instruction& files, const std::strin
 }
 
 // The FILE records of one FILES line; false after an error (reported).
-bool ExpandTree(const Script& script, const Instruction& files, std::vector<Instruction>& out,
-                Diagnostics& d) {
+bool ExpandTree(const Script& script, const Instruction& files, bool strict,
+                std::vector<Instruction>& out, Diagnostics& d) {
   if (const std::optional<TargetProblem> problem =
           FindTargetProblem(files.operand, "target folder")) {
     d.Error(files.operand_at, problem->message, problem->note);
@@ -386,17 +430,14 @@ bool ExpandTree(const Script& script, const Instruction& files, std::vector<Inst
   const std::string host = HostPath(script, source.folder);
   struct stat info {};
   if (stat(host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    const std::string other = NameInOtherCase(host);
     d.Error(files.source_at, "source folder '" + source.folder + "' not found",
-            other.empty() ? "looked for " + fs::absolute(host).lexically_normal().string()
-                          : "the folder on disk is '" + other +
-                                "': source names are case-sensitive on this host");
+            NotFoundNote(script.folder, source.folder, true));
     return false;
   }
   const TreeEntries tree = CollectFiles(host, source.pattern, files.excluded);
   const std::vector<Parts>& found = tree.files;
   std::vector<std::string> names;
-  ReportTreeEntries(tree, source.folder, files.source_at, d);
+  ReportTreeEntries(tree, source.folder, files.source_at, strict, d);
   if (found.empty() && tree.unreadable.empty()) {
     d.Error(files.source_at, "no file in '" + source.folder + "'" +
                                  (source.pattern.empty() ? "" : " matches " + source.pattern));
@@ -434,11 +475,11 @@ bool ExpandTree(const Script& script, const Instruction& files, std::vector<Inst
 
 }  // namespace
 
-void ExpandTrees(Script& script, Diagnostics& d) {
+void ExpandTrees(Script& script, Diagnostics& d, bool strict) {
   std::vector<Instruction> expanded;
   for (Instruction& in : script.instructions) {
     if (in.tree) {
-      ExpandTree(script, in, expanded, d);
+      ExpandTree(script, in, strict, expanded, d);
     } else {
       expanded.push_back(std::move(in));
     }
