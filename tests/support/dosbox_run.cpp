@@ -44,6 +44,8 @@ std::string Conf(const std::string& root, const DosRunOptions& options) {
        << (options.cpu_type.empty() ? "" : "cputype=" + options.cpu_type + "\n")
        << "[autoexec]\n@echo off\n"
        << "mount c \"" << root << "/c\"\nmount d \"" << root << "/d\"\n";
+  if (!options.drive_e_image.empty())
+    conf << "imgmount e \"" << options.drive_e_image << "\" -t floppy\n";
   for (const auto& [name, value] : options.environment)
     conf << "set " << name << "=" << value << "\n";
   conf << "c:\n";

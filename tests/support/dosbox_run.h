@@ -33,6 +33,9 @@ struct DosRunOptions {
   // key); when set, standard input is the console instead of `input` (output stays a file).
   std::string keys;
   std::string cpu_type;  // DOSBox's cputype ("386"); DOSBox's default when empty
+  // When set, a floppy image mounted as drive E: (imgmount -t floppy); DOSBox writes to it
+  // in place, so the caller reads the files from it after the run.
+  std::string drive_e_image;
 };
 
 struct DosRunResult {

@@ -384,7 +384,7 @@ const std::vector<WholeRunCase>& WholeRunCases() {
     for (auto group :
          {CoreCases, RunLoopCases, QuestionCases, ListingCases, VariableCases, ExtractionCases,
           CommandLineCases, DosCommandCases, HostOnlyCases, KeyboardCases, FailingMachineCases,
-          DestinationSwitchCases, ConsoleTextCases, UninstallCases}) {
+          DestinationSwitchCases, FreeSpaceCases, ConsoleTextCases, UninstallCases}) {
       for (WholeRunCase& c : group()) all.push_back(std::move(c));
     }
     return all;

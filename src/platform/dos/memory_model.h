@@ -25,6 +25,10 @@ inline InputWord LoadInputWord(InputBytes at) {
   return at[0] | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
 }
 
+// A position in the installer's own file, or a number of bytes of files or of a drive:
+// DOS keeps both below 4 GB, and 32-bit sums are what a 386 adds in one instruction.
+using ByteCount = uint32_t;
+
 // The package reader's forward buffer, near.
 inline constexpr unsigned kPackageReadBufferSize = 1024;
 

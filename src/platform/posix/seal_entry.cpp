@@ -209,7 +209,27 @@ uint32_t FileCrc32(long file, uint64_t& length, uint64_t fields) {
   return ~crc;
 }
 
+// The `count` bytes (1 to kMostPadding) behind the sealed length are all Ctrl-Z padding.
+bool OnlyPadding(long file, uint64_t sealed, uint64_t count) {
+  uint8_t tail[vyn::startup::kMostPadding];
+  if (Call(kSeek, file, static_cast<long>(sealed), kSeekSet) != static_cast<long>(sealed) ||
+      Call(kRead, file, reinterpret_cast<long>(tail), static_cast<long>(count)) !=
+          static_cast<long>(count))
+    return false;
+  for (uint64_t i = 0; i < count; ++i) {
+    if (tail[i] != vyn::startup::kPaddingByte) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+// After the check: the sealed length of a sealed installer, else UINT64_MAX. Called by the
+// platform's reading of the package, long after the check passed.
+extern "C" uint64_t vyn_sealed_end() {
+  using namespace vyn::startup;
+  return Field(kSealStateOffset, 4) == kSealWholeFile ? Field(kSealLengthOffset, 8) : ~uint64_t{0};
+}
 
 // Returns when the installer is unsealed or whole; otherwise ends it with the fault.
 extern "C" void vyn_check_seal(const uintptr_t* stack) {
@@ -222,7 +242,9 @@ extern "C" void vyn_check_seal(const uintptr_t* stack) {
   const long file = OpenOwnFile(aux);
   const long end = Call(kSeek, file, 0, kSeekEnd);
   const uint64_t present = end < 0 ? 0 : static_cast<uint64_t>(end);
-  if (present != sealed) Incomplete(present, sealed);
+  const bool padded = present > sealed && present - sealed <= kMostPadding &&
+                      OnlyPadding(file, sealed, present - sealed);
+  if (present != sealed && !padded) Incomplete(present, sealed);
   uint64_t read = Call(kSeek, file, 0, kSeekSet) == 0 ? sealed : 0;
   const uint32_t crc = FileCrc32(file, read, FieldsOffset(aux));
   // The length was there a moment ago: a read that fails or ends early is no damage.
