@@ -21,6 +21,8 @@ inline InputWord LoadInputWord(InputBytes at) {
   return word;
 }
 
+using ByteCount = uint64_t;
+
 inline constexpr unsigned kPackageReadBufferSize = 1024;
 inline constexpr unsigned kCrc32Tables = 1;
 inline constexpr unsigned kBlockChecksumTables = 1;
