@@ -134,10 +134,6 @@ int RunBuild(const BuildCommand& command) {
   options.progress = !command.quiet && isatty(STDERR_FILENO);
   const bool foreign_stub = !command.package_only && stub.seal_records == 0;
   if (foreign_stub) options.choice.classic_only = true;
-  // The DOS stub supplies the classic work area (its data segment has no room for more):
-  // LZMA blocks for it, or for a bare package with --target dos, keep to lc + lp <= 1.
-  const bool for_dos = command.package_only ? command.target == Target::kDos : stub.mz;
-  if (for_dos) options.choice.work_area = codec::kClassicWorkAreaSize;
   if (!CheckClassicMethods(script, options, foreign_stub, script_messages)) return kExitUsage;
   Diagnostics output_messages(command.output);
   return BuildPackage(script, options, stub, std::move(inputs), command.output,
