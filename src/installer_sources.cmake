@@ -19,7 +19,7 @@ set(VYN_EXTRACT_SOURCES extract/file_record_layout.cpp extract/file_record.cpp
 set(VYN_VARIABLES_SOURCES
   variables/given_destination.cpp variables/path_answer.cpp variables/variables.cpp)
 set(VYN_SCRIPT_SOURCES
-  script/command_line.cpp script/interpreter.cpp script/listing.cpp script/make_directory.cpp
+  script/command_line.cpp script/free_space.cpp script/interpreter.cpp script/listing.cpp script/make_directory.cpp
   script/questions.cpp script/variable_expansion.cpp)
 # The platform: what every platform shares, then each implementation of the interface and
 # the DOS command interpreter the POSIX platform runs commands with.

@@ -12,14 +12,17 @@ inline uint16_t Step(uint16_t r, uint8_t b) {
   return static_cast<uint16_t>(kCrcTable[r >> 8] ^ static_cast<uint16_t>((r << 8) | b));
 }
 
-// Two bytes per pass; an odd length takes its first byte alone before the first pass.
+// Four bytes per pass; a length that is no multiple of 4 takes its first one to three bytes
+// alone before the first pass.
 uint16_t ByteSteps(InputBytes data, uint16_t length) {
   uint16_t r = 0;
   unsigned i = 0;
-  if (length & 1) r = Step(r, data[i++]);
-  for (; i < length; i += 2) {
+  while (i < (length & 3u)) r = Step(r, data[i++]);
+  for (; i < length; i += 4) {
     r = Step(r, data[i]);
     r = Step(r, data[i + 1]);
+    r = Step(r, data[i + 2]);
+    r = Step(r, data[i + 3]);
   }
   return r;
 }

@@ -19,6 +19,8 @@ struct PackageHandle {
   bool deferring;   // a failure only sets `failed`
   size_t position;  // next unread byte of `buffer`
   size_t filled;
+  ByteCount offset;  // of the file byte the next read of the file gives
+  ByteCount end;     // the package's end: the buffer is never filled past it (the seal's padding)
 };
 
 PackageHandle g_package;
@@ -34,11 +36,15 @@ void ReadFailed() {
 bool Refill() {
   PackageHandle& p = g_package;
   if (p.at_end) return false;
-  const size_t n = platform::ReadSome(p.file, g_buffer, sizeof g_buffer);
+  // As far as the package's end allows: no instruction is read from the seal's padding.
+  const ByteCount left = p.end > p.offset ? p.end - p.offset : 0;
+  const size_t want = left < sizeof g_buffer ? static_cast<size_t>(left) : sizeof g_buffer;
+  const size_t n = want == 0 ? 0 : platform::ReadSome(p.file, g_buffer, want);
   if (n == 0) {
     p.at_end = true;
     return false;
   }
+  p.offset += n;
   p.position = 0;
   p.filled = n;
   return true;
@@ -54,8 +60,11 @@ uint16_t ReadInto(Pointer out, uint16_t count,
   size_t done = 0;
   while (done < count) {
     size_t take = 0;
+    // Stored bytes alone come this way: a block cut by the package's end fails its
+    // checksum whatever stands behind the end.
     if (read != nullptr && p.position == p.filled && count - done >= sizeof g_buffer && !p.at_end) {
       take = read(p.file, out + done, count - done);
+      p.offset += take;
       if (take == 0) p.at_end = true;
     } else if (p.position < p.filled || Refill()) {
       take = p.filled - p.position;
@@ -81,7 +90,10 @@ void OpenPackage(const char* path) {
   if (!platform::OpenReadOnly(path, p.file)) FatalMessage("%s", text::kCantOpenPackage);
   p.file.on_read_fault = ReadFailed;
   const uint64_t start = FindPackageStart(p.file);
+  // DOS refuses a position past 2 GB, so ByteCount holds every start the seek takes.
   if (!platform::SeekTo(p.file, start)) p.at_end = true;
+  p.offset = static_cast<ByteCount>(start);
+  p.end = platform::SealedEnd();
 }
 
 uint16_t ReadRaw(void* buffer, uint16_t count) {
@@ -124,9 +136,22 @@ void SkipBytes(uint16_t count) {
     return;
   }
   p.position = p.filled;
+  p.offset += count - in_buffer;
   if (!p.at_end && !platform::SeekForward(p.file, static_cast<uint32_t>(count - in_buffer))) {
     ReadFailed();
   }
+}
+
+ByteCount ReaderPosition() {
+  return g_package.offset - (g_package.filled - g_package.position);
+}
+
+void ReturnTo(ByteCount position) {
+  PackageHandle& p = g_package;
+  p.position = p.filled = 0;
+  p.offset = position;
+  p.failed = false;
+  p.at_end = !platform::SeekTo(p.file, position);
 }
 
 void DeferReadFailures(bool defer) {

@@ -30,6 +30,12 @@ size_t ReadString(char* buffer, size_t size);
 // Moves forward by `count` bytes.
 void SkipBytes(uint16_t count);
 
+// Where the reader stands in the file, and a return to a place it stood: a look ahead
+// reads on and comes back. A failure met in between is forgotten: it is met again when
+// the reads come back to it.
+ByteCount ReaderPosition();
+void ReturnTo(ByteCount position);
+
 // While deferred, a failed read ends nothing: it reads as zeros, as the end does, and
 // PackageReadFailed() turns true for good. File extraction defers the failures of its
 // block reads so that it reports them in block order, as it reports every fault of a block.

@@ -213,8 +213,9 @@ uint64_t FindPackageStart(platform::ReadOnlyFile& file) {
   return PackageStart<kOwnFileIsMzProgram>(FileSource{file});
 }
 
-uint64_t FindPackageStartInMemory(const uint8_t* bytes, size_t size) {
-  return PackageStart<false>(MemorySource{bytes, size});
+uint64_t FindPackageStartInMemory(const uint8_t* bytes, size_t size, bool mz_program) {
+  const MemorySource source{bytes, size};
+  return mz_program ? PackageStart<true>(source) : PackageStart<false>(source);
 }
 
 bool HasPeHeaderInMemory(const uint8_t* bytes, size_t size) {

@@ -24,7 +24,9 @@ namespace vyn::startup {
 
 // Leaves the file's position anywhere: the caller seeks to the start it got.
 uint64_t FindPackageStart(platform::ReadOnlyFile& file);
-uint64_t FindPackageStartInMemory(const uint8_t* bytes, size_t size);
+// mz_program: the file is known to be a DOS MZ program (a sealed DOS installer, whose word
+// at 0x3C is its seal's CRC-32, no PE offset), so the MZ rule alone applies.
+uint64_t FindPackageStartInMemory(const uint8_t* bytes, size_t size, bool mz_program = false);
 // An MZ file whose word at 0x3C points at "PE\0\0": a Windows program.
 bool HasPeHeaderInMemory(const uint8_t* bytes, size_t size);
 

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+
+#include "platform/memory_model.h"
 
 namespace vyn::platform {
 
@@ -16,5 +19,14 @@ int CurrentDrive();
 // "C:\SETUP\DISK1" for the current drive; "C:\" at the root. A directory longer than
 // `size` - 1 bytes is cut to fit, which no DOS path is.
 void CurrentDirectory(char* buffer, size_t size);
+
+// The free space of the drive that the destination directory `drive` + `directory` lies on
+// (IDDSK and IDDIR_ as they are, made or not; both empty for the current directory), as the
+// installer's files may take it, and the size of its allocation unit, a power of two (1 when
+// not known).
+// On hosts whose drives are folders, the file system that holds the destination's deepest
+// existing folder. False when it cannot be told.
+bool DriveFreeSpace(const char* drive, const char* directory, ByteCount& free_bytes,
+                    uint32_t& unit);
 
 }  // namespace vyn::platform

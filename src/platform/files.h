@@ -66,6 +66,12 @@ struct ReadOnlyFile {
   void (*on_read_fault)() = nullptr;
 };
 
+// Where the package of the program's own file ends as its seal says: the sealed length of
+// a sealed installer (1 to 127 bytes of Ctrl-Z padding may follow, which the seal check
+// let pass and the package reader takes no instruction from), else the largest ByteCount (the
+// package runs to the end of the file).
+ByteCount SealedEnd();
+
 // `path` is the path OwnProgramPath gave; false when the file cannot be opened. Takes the
 // file's length.
 bool OpenReadOnly(const char* path, ReadOnlyFile& file);

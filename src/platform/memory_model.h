@@ -22,6 +22,9 @@ static_assert(sizeof(InputBuffer) == sizeof(InputBytes), "one pointer, two views
 // one little-endian InputWord.
 static_assert(sizeof(InputWord) == 4 || sizeof(InputWord) == 8, "a bit buffer of 32 or 64");
 static_assert(sizeof(LoadInputWord(InputBytes{})) == sizeof(InputWord), "one word a load");
+// ByteCount: a position in the installer's own file, or a number of bytes of files or of a
+// drive (free space); unsigned, 32 bits where the platform keeps both below 4 GB.
+static_assert(ByteCount{0} - 1 > 0 && (sizeof(ByteCount) == 4 || sizeof(ByteCount) == 8));
 // The package reader's forward buffer, in bytes.
 static_assert(kPackageReadBufferSize > 0, "the reader reads through its buffer");
 // The tables of the seal's CRC-32 (1 KB each) and of the block checksum (512 bytes each):

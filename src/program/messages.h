@@ -65,6 +65,11 @@ inline constexpr char kEnvironmentFull[] = "Out of environment space for %s";
 // Directory creation.
 inline constexpr char kCouldNotCreateDirectory[] = "I could not create the directory %s";
 
+// The free-space check before a destination's first file: the KB the files to come need
+// (rounded up) and the KB free on the destination's drive (rounded down); Continue [Y/N]
+// follows.
+inline constexpr char kNotEnoughSpace[] = "\nNot enough disk space: %lu KB needed, %lu KB free\n";
+
 // File extraction.
 inline constexpr char kCreating[] = "\nCreating %s";
 inline constexpr char kProgressDot[] = ".";

@@ -1,11 +1,11 @@
 // RunScript and its table from opcode to operation.
 #include "script/interpreter.h"
 
-#include "extract/file_record.h"
 #include "package/package_reader.h"
 #include "program/messages.h"
 #include "program/program_end.h"
 #include "script/command_line.h"
+#include "script/free_space.h"
 #include "script/make_directory.h"
 #include "script/opcodes.h"
 #include "script/questions.h"
@@ -18,17 +18,17 @@ using Operation = void (*)();
 
 // Indexed by opcode value.
 constexpr Operation kOperations[kOpcodeCount] = {
-    startup::EndOfScript,        // OP_END
-    AskPath,                     // OP_ASK_PATH
-    AskDrive,                    // OP_ASK_DRIVE
-    PerformCommandLine,          // OP_PERFORM
-    AskContinue,                 // OP_ASK_CONTINUE
-    extract::ExtractFileRecord,  // OP_FILE
-    SetDrive,                    // OP_SET_DRIVE
-    SetPath,                     // OP_SET_PATH
-    MakeDestinationDirectory,    // OP_MAKE_DIR
-    AskInstallOrSkip,            // OP_ASK_SKIP
-    PassLabel,                   // OP_LABEL
+    startup::EndOfScript,      // OP_END
+    AskPath,                   // OP_ASK_PATH
+    AskDrive,                  // OP_ASK_DRIVE
+    PerformCommandLine,        // OP_PERFORM
+    AskContinue,               // OP_ASK_CONTINUE
+    InstallFile,               // OP_FILE
+    SetDrive,                  // OP_SET_DRIVE
+    SetPath,                   // OP_SET_PATH
+    MakeDestinationDirectory,  // OP_MAKE_DIR
+    AskInstallOrSkip,          // OP_ASK_SKIP
+    PassLabel,                 // OP_LABEL
 };
 
 }  // namespace

@@ -3,7 +3,9 @@
 // each of them once more damaged (a bit flipped, cut short, a byte replaced), and random
 // bytes. Both decoders get 32768 bytes of room; they must agree on whether the stream decodes
 // to its end and, when it does, on every byte. VYN_DEFLATE_AGREEMENT_BLOCKS sets how many
-// blocks the run checks (100,000 unless set; ctest runs a short one).
+// blocks the run checks (100,000 unless set; ctest runs a short one). The decoder is checked
+// twice: as the host builds it (a 64-bit bit buffer) and as the 386 build runs it (32 bits),
+// and each stream's block checksum both ways (eight tables, and the DOS stub's one).
 #include <gtest/gtest.h>
 #include <libdeflate.h>
 #include <zlib.h>
@@ -19,6 +21,14 @@
 #include <vector>
 
 #include "codec/block_format.h"
+#include "codec/checksum.h"
+
+// The decoder built with a 32-bit bit buffer (tests/codec/narrow_memory_model.h).
+namespace vyn_narrow::codec {
+int DecodeDeflate(uint8_t* output, uint16_t capacity, const uint8_t* input, uint16_t length,
+                  void* work_area);
+uint16_t BlockChecksum(const uint8_t* data, uint16_t length);
+}  // namespace vyn_narrow::codec
 
 namespace vyn::codec {
 namespace {
@@ -38,6 +48,17 @@ Verdict Ours(const Bytes& stream) {
   const int result =
       BlockDecoder(v.output.data(), static_cast<uint16_t>(kBlockSize), block.data(),
                    static_cast<uint16_t>(block.size()), work, static_cast<uint16_t>(kWorkAreaSize));
+  v.decoded = result >= 0;
+  v.output.resize(v.decoded ? static_cast<size_t>(result) : 0);
+  return v;
+}
+
+Verdict Narrow(const Bytes& stream) {
+  static uint16_t work[kWorkAreaSize / 2];
+  Verdict v{false, Bytes(kBlockSize)};
+  const int result =
+      vyn_narrow::codec::DecodeDeflate(v.output.data(), static_cast<uint16_t>(kBlockSize),
+                                       stream.data(), static_cast<uint16_t>(stream.size()), work);
   v.decoded = result >= 0;
   v.output.resize(v.decoded ? static_cast<size_t>(result) : 0);
   return v;
@@ -173,15 +194,23 @@ struct Tally {
 
 void Check(const Bytes& stream, const Bytes* source, Inflater& zlib, Tally& t) {
   const Verdict ours = Ours(stream);
+  const Verdict narrow = Narrow(stream);
   const Verdict theirs = zlib.Run(stream);
   ++t.blocks;
   t.decoded += theirs.decoded ? 1 : 0;
+  // The block checksum of the stream, also as the DOS stub takes it (one table).
+  const auto length = static_cast<uint16_t>(stream.size());
+  const bool same_checksum = vyn_narrow::codec::BlockChecksum(stream.data(), length) ==
+                             BlockChecksum(stream.data(), length);
   const bool same = ours.decoded == theirs.decoded && ours.output == theirs.output &&
-                    (!source || (ours.decoded && ours.output == *source));
+                    narrow.decoded == ours.decoded && narrow.output == ours.output &&
+                    same_checksum && (!source || (ours.decoded && ours.output == *source));
   if (!same && ++t.disagreements <= 5) {
     ADD_FAILURE() << "disagreement on a stream of " << stream.size() << " bytes: ours "
-                  << ours.decoded << " (" << ours.output.size() << " bytes), zlib "
-                  << theirs.decoded << " (" << theirs.output.size() << " bytes)";
+                  << ours.decoded << " (" << ours.output.size() << " bytes), 32-bit "
+                  << narrow.decoded << " (" << narrow.output.size() << " bytes), zlib "
+                  << theirs.decoded << " (" << theirs.output.size() << " bytes), checksums "
+                  << (same_checksum ? "equal" : "differ");
   }
 }
 

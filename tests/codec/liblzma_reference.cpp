@@ -35,13 +35,13 @@ ReferenceResult LibLzmaDecode(const std::vector<uint8_t>& block, size_t expanded
   return r;
 }
 
-OwnResult OwnDecode(const std::vector<uint8_t>& block, size_t expanded) {
+OwnResult OwnDecode(const std::vector<uint8_t>& block, size_t expanded, uint16_t work_size) {
   static thread_local std::vector<uint16_t> work(kWorkAreaSize / 2);
   OwnResult r;
   r.output.assign(kBlockSize, 0);
   r.result = BlockDecoder(r.output.data(), static_cast<uint16_t>(kBlockSize), block.data(),
-                          static_cast<uint16_t>(block.size()), work.data(),
-                          static_cast<uint16_t>(kWorkAreaSize), static_cast<uint16_t>(expanded));
+                          static_cast<uint16_t>(block.size()), work.data(), work_size,
+                          static_cast<uint16_t>(expanded));
   r.output.resize(r.result > 0 ? static_cast<size_t>(r.result) : 0);
   return r;
 }
@@ -49,6 +49,9 @@ OwnResult OwnDecode(const std::vector<uint8_t>& block, size_t expanded) {
 Agreement Compare(const std::vector<uint8_t>& block, size_t expanded) {
   const OwnResult own = OwnDecode(block, expanded);
   if (own.result == DECODE_UNKNOWN_METHOD) return Agreement::kNotCompared;
+  // The literals' probabilities on the stack (the classic work area) decode alike.
+  const OwnResult classic = OwnDecode(block, expanded, kClassicWorkAreaSize);
+  if (classic.result != own.result || classic.output != own.output) return Agreement::kDisagree;
   const ReferenceResult ref = LibLzmaDecode(block, expanded);
   const bool own_ok = own.result == static_cast<int>(expanded);
   if (own_ok && ref.ok)

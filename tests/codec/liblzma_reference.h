@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "codec/block_format.h"
+
 namespace vyn::codec::testing {
 
 struct ReferenceResult {
@@ -17,14 +19,18 @@ struct ReferenceResult {
 // Decodes an LZMA block (0x03, properties, stream) to `expanded` bytes with liblzma.
 ReferenceResult LibLzmaDecode(const std::vector<uint8_t>& block, size_t expanded);
 
-// The decoder under test through BlockDecoder: its result and the bytes it produced.
+// The decoder under test through BlockDecoder: its result and the bytes it produced, with
+// every probability in the work area (its largest size), or with a smaller one.
 struct OwnResult {
   int result = 0;
   std::vector<uint8_t> output;
 };
-OwnResult OwnDecode(const std::vector<uint8_t>& block, size_t expanded);
+OwnResult OwnDecode(const std::vector<uint8_t>& block, size_t expanded,
+                    uint16_t work_size = kWorkAreaSize);
 
-// The comparison rule. Returns "" when the two agree, else what differs:
+// The comparison rule. Returns "" when the two agree, else what differs (ours must also
+// give the same result and bytes with the classic work area, the literals' probabilities
+// then on its stack):
 //  - both accept: the outputs are equal;
 //  - both reject: they agree (the reasons are not compared);
 //  - only ours accepts: liblzma must have produced the same `expanded` bytes and failed only

@@ -90,11 +90,16 @@ TEST(LzmaDecoder, ThePropertiesByteIsAcceptedWhenPbIsAtMost4AndLcPlusLpAtMost3) 
 TEST(LzmaDecoder, TheEntryChecksComeInTheirOrder) {
   Bytes block = {0x03, 0x5D, 0x00, 0x30, 0x99, 0xAB,
                  0xDA, 0xF3, 0x30, 0xD7, 0x00};  // lc 3 lp 0 pb 2
-  EXPECT_EQ(Decode(block, 12, nullptr, 15979), DECODE_WORK_TOO_SMALL);
+  // Every property set decodes in a work area of the models alone (3,692 bytes), the
+  // literals' probabilities then on the stack.
+  EXPECT_EQ(Decode(block, 12, nullptr, 3691), DECODE_WORK_TOO_SMALL);
+  EXPECT_NE(Decode(block, 12, nullptr, 3692), DECODE_WORK_TOO_SMALL);
   EXPECT_NE(Decode(block, 12, nullptr, 15980), DECODE_WORK_TOO_SMALL);
-  block[1] = 0;  // lc 0 lp 0 pb 0 needs only 5,228 bytes, less than the other methods' 7,168
-  EXPECT_EQ(Decode(block, 12, nullptr, 5227), DECODE_WORK_TOO_SMALL);
-  EXPECT_EQ(Decode(block, 12, nullptr, 5228), 12);
+  block[1] = 0;  // lc 0 lp 0 pb 0: 5,228 bytes hold them all
+  const uint16_t works[] = {3691, 3692, 5227, 5228};
+  for (const uint16_t work : works) {
+    EXPECT_EQ(Decode(block, 12, nullptr, work), work < 3692 ? DECODE_WORK_TOO_SMALL : 12) << work;
+  }
   for (unsigned bad : {4u, 225u}) {
     block[1] = static_cast<uint8_t>(bad);
     EXPECT_EQ(Decode(block, 12, nullptr, 0), DECODE_UNKNOWN_METHOD) << bad;

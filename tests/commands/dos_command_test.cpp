@@ -261,6 +261,24 @@ TEST_F(DosCommandTest, BatchFilesRunLineByLineUntilTheyDeleteThemselves) {
   EXPECT_EQ(Run(Lines({"DOS LOOP"})).out, rounds + "\n");
 }
 
+// Only a regular file runs as a batch file: a folder, a FIFO (which would wait for a writer)
+// or a device (endless zeros) named NAME.BAT is a bad command. The rest of a line past 1024
+// bytes is passed over, never run as a line of its own; a Ctrl-Z in that rest ends the file.
+TEST_F(DosCommandTest, BatchFileIsARegularFileAndAnOverlongLineStaysOne) {
+  mkdir(WorkFile("FOLDER.BAT").c_str(), 0755);
+  ASSERT_EQ(mkfifo(WorkFile("FIFO.BAT").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", WorkFile("ZERO.BAT").c_str()), 0);
+  WriteFileBytes(WorkFile("LONG.BAT"), "REM " + std::string(1020, 'x') + "ECHO tail\r\nECHO next " +
+                                           std::string(1100, 'y') + "\r\nECHO last\r\n");
+  WriteFileBytes(WorkFile("CUT.BAT"),
+                 "ECHO cut " + std::string(2000, 'z') + "\x1A\r\nECHO hidden\r\n");
+  RunResult r = Run(Lines({"DOS FOLDER", "DOS FIFO", "DOS ZERO", "DOS LONG", "DOS CUT"}));
+  const std::string bad = "Bad command or file name\n";
+  EXPECT_EQ(r.out, bad + bad + bad + "next " + std::string(1024 - 10, 'y') + "\nlast\ncut " +
+                       std::string(1024 - 9, 'z') + "\n\n");
+  EXPECT_TRUE(IsDirectory(WorkFile("FOLDER.BAT")));
+}
+
 TEST_F(DosCommandTest, BuiltInErrorsAreDosMessages) {
   WriteFileBytes(WorkFile("A.TXT"), "a");
   struct Case {
@@ -275,6 +293,8 @@ TEST_F(DosCommandTest, BuiltInErrorsAreDosMessages) {
       {"DOS Q:", "Invalid drive specification\n"},
       {"DOS CD Q:\\", "Invalid drive specification\n"},
       {"DOS DEL NONE.*", "File not found\n"},
+      {"DOS DEL A.TXT B.TXT", "Too many parameters\n"},
+      {"DOS DEL . A.TXT", "Too many parameters\n"},
       {"DOS TYPE NONE", "File not found\n"},
       {"DOS COPY NONE X", "File not found\n        0 file(s) copied\n"},
       {"DOS COPY A.TXT a.txt", "File cannot be copied onto itself\n        0 file(s) copied\n"},

@@ -261,7 +261,8 @@ std::string BlockData() {
 TEST_F(DosBoxTest, DecoderExpandsEveryMethodAsSixteenBitCode) {
   std::string data = BlockData();
   auto state = codec::MakeEncoderState();
-  for (int method : {0, 1, 2, 3, codec::kMethodDeflate}) {
+  // LZMA at its default properties (lc 3): the literals' probabilities on the stack.
+  for (int method : {0, 1, 2, 3, codec::kMethodDeflate, codec::kMethodLzma}) {
     std::vector<uint8_t> stored;
     codec::EncodeBlock(*state, reinterpret_cast<const uint8_t*>(data.data()), data.size(), method,
                        codec::EncodeLevel::kDefault, stored);

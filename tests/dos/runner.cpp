@@ -6,7 +6,9 @@
 // program left DOS: the current drive and directory, then the other harness drive's (C: or
 // D:), a line each. D:\ENV, when it is there, is the program's whole environment. When D:\KEYS
 // exists, its keys are typed ahead and standard input stays the console ("KEYS n\r\n" in the code
-// file when they could not be typed, n a TypedKeys value).
+// file when they could not be typed, n a TypedKeys value). The screen is cleared before the
+// program starts, and D:\SCREEN receives it afterwards: the 80 x 25 character and attribute
+// pairs of the text page at B800:0000, what the program wrote to the console device.
 #include <cstdint>
 
 #include "platform/dos_runtime/int21.h"
@@ -145,6 +147,22 @@ uint16_t EnvironmentFromFile() {
   return block.failed ? 0 : block.value;
 }
 
+constexpr uint16_t kTextPage = 0xB800;
+constexpr uint16_t kScreenBytes = 80 * 25 * 2;
+
+// Video mode 3 set again: the 80 x 25 text screen cleared, the cursor at the top left.
+void ClearScreen() {
+  uint16_t ax = 0x0003;
+  asm volatile("int $0x10" : "+a"(ax) : : "bx", "cx", "dx", "memory");
+}
+
+void WriteScreen() {
+  dos::DosResult file = dos::CreateFile("D:\\SCREEN", 0);
+  if (file.failed) return;
+  dos::WriteHandleFar(file.value, kTextPage, 0, kScreenBytes);
+  dos::CloseHandle(file.value);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,7 +177,9 @@ int main(int argc, char** argv) {
   uint16_t saved_input = typed ? 0xFFFF : Redirect(0, dos::OpenFile(lines[kInput], dos::kOpenRead));
   uint16_t saved_output = Redirect(1, dos::CreateFile(lines[kOutput], 0));
   uint16_t saved_error = Redirect(2, dos::CreateFile(lines[kError], 0));
+  ClearScreen();
   dos::DosResult run = dos::Execute(lines[kProgram], tail, EnvironmentFromFile());
+  WriteScreen();
   if (typed) vyn::dos_test::RestoreKeyboardBuffer();
   Restore(0, saved_input);
   Restore(1, saved_output);

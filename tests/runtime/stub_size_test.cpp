@@ -1,3 +1,4 @@
+// The DOS stub stays an MZ program of at most 40,000 bytes.
 // The shipped Linux stub stays small and static: at most 96 KiB, and no program
 // interpreter (PT_INTERP) in its program headers, so it runs on any x86-64 Linux without
 // shared libraries. Its layout lets a cut file start: no loaded segment has both file
@@ -64,6 +65,14 @@ TEST(LinuxStub, StartsFromItsFirstPageWhateverFollowsIsMissing) {
   const std::optional<size_t> record = FindSealRecord(stub);
   ASSERT_TRUE(record);
   EXPECT_LT(*record, kPage);
+}
+
+TEST(DosStub, IsAnMzProgramOfAtMost40000Bytes) {
+  if (!Exists(VYN_DOS_STUB_PATH)) GTEST_SKIP() << "the DOS stub was not built";
+  const std::string stub = ReadFileBytes(VYN_DOS_STUB_PATH);
+  EXPECT_EQ(stub.compare(0, 2, "MZ"), 0);
+  EXPECT_LE(stub.size(), 40000u) << "the DOS stub has grown past 40,000 bytes";
+  RecordProperty("stub_bytes", std::to_string(stub.size()));
 }
 
 }  // namespace

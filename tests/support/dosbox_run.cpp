@@ -44,6 +44,8 @@ std::string Conf(const std::string& root, const DosRunOptions& options) {
        << (options.cpu_type.empty() ? "" : "cputype=" + options.cpu_type + "\n")
        << "[autoexec]\n@echo off\n"
        << "mount c \"" << root << "/c\"\nmount d \"" << root << "/d\"\n";
+  if (!options.drive_e_image.empty())
+    conf << "imgmount e \"" << options.drive_e_image << "\" -t floppy\n";
   for (const auto& [name, value] : options.environment)
     conf << "set " << name << "=" << value << "\n";
   conf << "c:\n";
@@ -175,6 +177,22 @@ std::vector<std::string> ReadPlace(const std::string& root) {
   return place;
 }
 
+// D:\SCREEN from the runner: the characters of the 80 x 25 text page, row by row.
+std::string ReadScreen(const std::string& root) {
+  constexpr size_t kColumns = 80;
+  const std::string page = ReadFileBytes(root + "/d/SCREEN");
+  std::string screen;
+  for (size_t row = 0; (row + 1) * kColumns * 2 <= page.size(); ++row) {
+    std::string line;
+    for (size_t column = 0; column < kColumns; ++column)
+      line += page[(row * kColumns + column) * 2];
+    line.erase(line.find_last_not_of(' ') + 1);
+    screen += line + "\n";
+  }
+  while (screen.ends_with("\n\n")) screen.pop_back();
+  return screen == "\n" ? "" : screen;
+}
+
 }  // namespace
 
 std::string FindDosBox() {
@@ -206,6 +224,7 @@ DosRunResult RunInDosBox(const DosRunOptions& options) {
   result.out = ReadFileBytes(dir.path + "/d/OUT");
   result.err = ReadFileBytes(dir.path + "/d/ERR");
   result.end_directories = ReadPlace(dir.path);
+  result.screen = ReadScreen(dir.path);
   CollectFiles(dir.path + "/c", options.program_name, result);
   return result;
 }

@@ -33,6 +33,9 @@ struct DosRunOptions {
   // key); when set, standard input is the console instead of `input` (output stays a file).
   std::string keys;
   std::string cpu_type;  // DOSBox's cputype ("386"); DOSBox's default when empty
+  // When set, a floppy image mounted as drive E: (imgmount -t floppy); DOSBox writes to it
+  // in place, so the caller reads the files from it after the run.
+  std::string drive_e_image;
 };
 
 struct DosRunResult {
@@ -46,6 +49,9 @@ struct DosRunResult {
   // Where the program left DOS: the current drive and directory ("C:\\SUB"), then the current
   // directory of the other drive of the run (C: or D:).
   std::vector<std::string> end_directories;
+  // The text screen after the run, which the console device (CON) writes to: a line per
+  // row, its trailing blanks dropped, the empty rows at the bottom left out.
+  std::string screen;
 };
 
 // The dosbox executable on PATH, or empty.

@@ -307,6 +307,21 @@ const InputCase kInputCases[] = {
                                            N(s.installer.size()),
                                        "4 bytes after END are never read"};
      }},
+    // Ctrl-Z padding is 1 to 127 bytes of 1Ah: 128 of them, or another byte among them,
+    // are bytes added as any.
+    {"SealedWith128CtrlZ", [](const Sealed& s) { return s.installer + std::string(128, '\x1A'); },
+     [](const Sealed& s) {
+       return std::vector<std::string>{"error: the installer is damaged: it is " +
+                                       N(s.installer.size() + 128) + " bytes, the seal says " +
+                                       N(s.installer.size())};
+     }},
+    {"SealedWithCtrlZThenAByte",
+     [](const Sealed& s) { return s.installer + std::string(126, '\x1A') + "x"; },
+     [](const Sealed& s) {
+       return std::vector<std::string>{"error: the installer is damaged: it is " +
+                                       N(s.installer.size() + 127) + " bytes, the seal says " +
+                                       N(s.installer.size())};
+     }},
     {"SealRecordDamaged",
      [](const Sealed& s) {
        std::string bytes = s.installer;
@@ -366,6 +381,39 @@ TEST_P(InputFaultTest, EveryCommandNamesTheFault) {
       EXPECT_EQ(r.out, "");
       EXPECT_FALSE(Exists(dir / "out-extract"));
       EXPECT_FALSE(Exists(dir / "out-decompile"));
+    }
+  }
+}
+
+// What an XMODEM download leaves behind the file, 1 to 127 bytes of Ctrl-Z, is no damage
+// and no bytes after END: every command reads the installer as it was sealed.
+TEST(CtrlZPaddingTest, EveryCommandReadsTheSealedInstaller) {
+  TempDir dir;
+  const Sealed sealed = BuildSealed(dir);
+  for (const size_t count : {size_t{1}, size_t{127}}) {
+    SCOPED_TRACE(count);
+    WriteFileBytes(dir / "PADDED", sealed.installer + std::string(count, '\x1A'));
+    for (const char* command : {"test", "list", "extract", "decompile"}) {
+      SCOPED_TRACE(command);
+      const std::string out = std::string("out-") + command + std::to_string(count);
+      std::vector<std::string> args = {command, "PADDED"};
+      if (std::string(command) == "extract" || std::string(command) == "decompile")
+        args.insert(args.end(), {"-d", out});
+      const RunResult r = RunVynpack(dir.path, args);
+      EXPECT_EQ(r.exit_code, 0) << r.err;
+      EXPECT_EQ(r.err.find("after END"), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find("damaged"), std::string::npos) << r.err;
+      if (std::string(command) == "test") {
+        EXPECT_NE(r.out.find("seal: ok, " + N(sealed.installer.size()) + " bytes with CRC-32 "),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("(the whole file), then " + N(count) + " bytes of Ctrl-Z padding"),
+                  std::string::npos)
+            << r.out;
+      }
+      if (std::string(command) == "extract") {
+        EXPECT_EQ(ReadFileBytes(dir / out + "/A.TXT"), "hello");
+      }
     }
   }
 }

@@ -119,7 +119,7 @@ const DiagnosticCase kCases[] = {
      "FILE \"A.TXT\" FORM \"a.txt\"\nFILE \"A.TXT\" FROM \"a.txt\" TMIE \"1994-06-15\"\n",
      At(1, 14, "error", "expected FROM and the source file, not 'FORM'",
         "FILE \"A.TXT\" FORM \"a.txt\"", "did you mean 'FROM'?") +
-         At(2, 27, "error", "unexpected 'TMIE': expected TIME or METHOD",
+         At(2, 27, "error", "unexpected 'TMIE': expected TIME, METHOD or AS_IS",
             "FILE \"A.TXT\" FROM \"a.txt\" TMIE \"1994-06-15\"", "did you mean 'TIME'?"),
      2},
     {"StringTooLong", "PERFORM \"" + kLongCommand + "\"\n",
@@ -266,7 +266,7 @@ const DiagnosticCase kCases[] = {
             "  tree/Dup.txt: DUP.TXT is taken by another file"),
      2},
     {"TreeOptionOnFile", "FILE \"A.TXT\" FROM \"a.txt\" DOS_NAMES AUTO\n",
-     At(1, 27, "error", "unexpected 'DOS_NAMES': expected TIME or METHOD",
+     At(1, 27, "error", "unexpected 'DOS_NAMES': expected TIME, METHOD or AS_IS",
         "FILE \"A.TXT\" FROM \"a.txt\" DOS_NAMES AUTO", "DOS_NAMES is an option of FILES"),
      2},
     {"UnknownDosNames", "FILES \"\" FROM \"tree/\" DOS_NAMES LOOSE\n",

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "build/package_builder.h"
+#include "inspect/package_walker.h"
 #include "pe_image.h"
 #include "platform/common/seal.h"
 #include "seal_fixture.h"
@@ -340,6 +341,25 @@ TEST_F(SealBuildTest, DosTargetOfTheBuild) {
   EXPECT_EQ(RunVynpack(dir.path, {"list", "SETUP.EXE"}).out,
             RunVynpack(dir.path, {"list", "PKGD"}).out);
   EXPECT_EQ(RunVynpack(dir.path, {"test", "SETUP.EXE"}).exit_code, 0);
+}
+
+// A sealed DOS installer's word at 0x3C is its seal's CRC-32, which may point anywhere: at
+// "PE\0\0" in the package it must not turn the installer into a PE for the walk.
+TEST_F(SealBuildTest, ASealedDosInstallersCrcIsNoPeOffset) {
+  const std::string own = std::filesystem::path(VYNPACK_PATH).parent_path().string();
+  if (!Exists(own + "/vynsetup.exe"))
+    GTEST_SKIP() << "no DOS stub beside vynpack (" << own << "/vynsetup.exe)";
+  ASSERT_EQ(RunVynpack(dir.path, {"build", "s.vyn", "-o", "SETUP.EXE", "-q", "--target", "dos"})
+                .exit_code,
+            0);
+  std::string installer = ReadFileBytes(dir / "SETUP.EXE");
+  const size_t image = installer.size() - DosPackage().size();
+  const size_t at = installer.size() - 4;  // as if the CRC named the package's last bytes
+  installer.replace(at, 4, std::string("PE\0\0", 4));
+  for (int i = 0; i < 4; ++i) installer[0x3C + i] = static_cast<char>((at >> (8 * i)) & 0xFF);
+  const pack::WalkedPackage walked =
+      pack::WalkPackageBytes(std::vector<uint8_t>(installer.begin(), installer.end()));
+  EXPECT_EQ(walked.start, image);
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ struct LinesCase {
 };
 
 const std::vector<std::string> kCreate = {"CREATE %ID_%UNINSTAL.BAT", "WRITE @ECHO OFF"};
-const std::vector<std::string> kEnd = {"WRITE DEL %ID_%UNINSTAL.BAT", "CLOSE"};
+const std::vector<std::string> kEnd = {"WRITE IF EXIST %ID_%UNINSTAL.BAT DEL %ID_%UNINSTAL.BAT",
+                                       "CLOSE"};
 
 std::vector<std::string> Batch(const std::vector<std::string>& middle) {
   std::vector<std::string> lines = kCreate;
@@ -130,6 +131,21 @@ const RefusedCase kRefusedCases[] = {
      6,
      "the uninstaller's batch file cannot name 'A B.TXT': it holds a blank, which a command "
      "interpreter reads as syntax (DOS has no quotes)"},
+    // The default destination is written into the batch file as the names are.
+    {"ABlankInTheDefaultDestination",
+     "SET_PATH \"C:\\MY APP\\\"\nFILE \"A.TXT\" FROM \"a.txt\"\nUNINSTALLER\n", 1, 10,
+     "the uninstaller's batch file cannot name the destination 'C:\\MY APP\\': it holds a "
+     "blank, which a command interpreter reads as syntax (DOS has no quotes)"},
+    {"APercentInTheDefaultDrive",
+     "SET_DRIVE \"%X%\"\nSET_PATH \"\\APP\\\"\nFILE \"A.TXT\" FROM \"a.txt\"\nUNINSTALLER\n", 2, 10,
+     "the uninstaller's batch file cannot name the destination '%X%\\APP\\': it holds '%', "
+     "which a command interpreter reads as syntax (DOS has no quotes)"},
+    {"ABlankInAnEarlierDestination",
+     "SET_PATH \"C:\\MY DRV\\\"\nFILE \"A.TXT\" FROM \"a.txt\"\nSET_PATH \"C:\\APP\\\"\n"
+     "UNINSTALLER\n",
+     2, 6,
+     "the uninstaller's batch file cannot name 'C:\\MY DRV\\A.TXT': it holds a blank, which a "
+     "command interpreter reads as syntax (DOS has no quotes)"},
     {"ALineOverDosBatchLimit",
      "SET_PATH \"C:\\" + std::string(40, 'D') + "\\\"\nFILE \"" + std::string(20, 'F') +
          "\\A.TXT\" FROM \"a.txt\"\nUNINSTALLER\nEND\n",

@@ -190,7 +190,7 @@ std::vector<WholeRunCase> CoreCases() {
                        p.File("M" + std::to_string(method) + ".TXT", kTime, kDate,
                               {Encoded(text, method), Encoded(text.substr(0, 1000), method)});
                      }
-                     // LZMA, its context bits fitted to the DOS stub's work area
+                     // LZMA at lc 3 (the DOS stub keeps its literals' probabilities on the stack)
                      p.File("ML.TXT", kTime, kDate,
                             {Encoded(text, codec::kMethodLzma),
                              Encoded(text.substr(0, 1000), codec::kMethodLzma)});
@@ -368,13 +368,11 @@ std::vector<WholeRunCase> CoreCases() {
   return c;
 }
 
-// The block at the default level; an LZMA block fits the DOS stub's work area, so that both
-// stubs decode it.
+// The block at the default level (LZMA at its default properties, lc 3 lp 0 pb 0).
 Block Encoded(const std::string& data, int method) {
   auto state = codec::MakeEncoderState();
   std::vector<uint8_t> stored;
-  codec::MethodChoice choice = codec::kClassicMethods;
-  choice.work_area = static_cast<uint16_t>(codec::kClassicWorkAreaSize);
+  const codec::MethodChoice choice = codec::kClassicMethods;
   codec::EncodeBlock(*state, reinterpret_cast<const uint8_t*>(data.data()), data.size(), method,
                      codec::EncodeLevel::kDefault, stored, choice);
   return CompressedBlock(static_cast<uint16_t>(data.size()), stored);
@@ -386,7 +384,7 @@ const std::vector<WholeRunCase>& WholeRunCases() {
     for (auto group :
          {CoreCases, RunLoopCases, QuestionCases, ListingCases, VariableCases, ExtractionCases,
           CommandLineCases, DosCommandCases, HostOnlyCases, KeyboardCases, FailingMachineCases,
-          DestinationSwitchCases, UninstallCases}) {
+          DestinationSwitchCases, FreeSpaceCases, ConsoleTextCases, UninstallCases}) {
       for (WholeRunCase& c : group()) all.push_back(std::move(c));
     }
     return all;

@@ -118,6 +118,14 @@ struct WholeRunCase {
   int dos_exit_code = -1;  // for kDiffers, when DOS ends with another exit code
   // The umask the Linux stub runs under; 022 when not given.
   int linux_umask = -1;
+  // A drive E: of 160 KB, empty at the start, that really runs out of room (the free-space
+  // check): on Linux a tmpfs of 163,840 bytes (160 KB free) mounted in a mount namespace of
+  // the run's own (unshare -rm; skipped, saying why, where the system gives none), on DOS
+  // a FAT12 floppy image mounted with imgmount (313 clusters of 512 bytes: 156 KB free).
+  // Its files after the run: `drive_e_files`, and `dos_drive_e_files` where DOS differs.
+  bool small_drive_e = false;
+  std::vector<ExpectedFile> drive_e_files = {};
+  std::optional<std::vector<ExpectedFile>> dos_drive_e_files = {};
   // The installer's file name without extension, when not SETUP: on Linux the file is
   // called so, on DOS it is that name with .EXE.
   std::string program_name = {};
@@ -128,6 +136,9 @@ struct WholeRunCase {
   std::string windows_out = {}, windows_err = {};  // for kDiffers; empty: the CR LF text
   std::optional<std::vector<ExpectedFile>> windows_files = {};
   int windows_exit_code = -1;
+  // What DOS's text screen shows after the run, when the case says: the rows the console
+  // device (CON) wrote, each "\n"-ended, trailing blanks and empty rows below them left out.
+  std::string dos_screen = {};
 };
 
 const std::vector<WholeRunCase>& WholeRunCases();

@@ -152,7 +152,7 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                    },
                .out = "\nCreating L0...\n\n",
                .files = {{"L0", "abcabcabcabc!", StampSeconds()}}});
-  c.push_back({.name = "AnLzmaBlockOfThreeContextBitsInstallsWhereTheWorkAreaHoldsIt",
+  c.push_back({.name = "AnLzmaBlockOfThreeContextBitsInstallsOnEveryStub",
                .package =
                    [] {
                      PackageWriter p;
@@ -162,14 +162,7 @@ void AddRecordCases(std::vector<WholeRunCase>& c) {
                      return p;
                    },
                .out = "\nCreating L3..\n\n",
-               .files = {{"L3", "abcabcabcabc", StampSeconds()}},
-               .on_dos = OnDos::kDiffers,
-               .dos_reason = "the DOS stub's data segment holds a work area of 7,168 bytes: LZMA "
-                             "blocks of lc + lp 2 or 3 need 9,836 or 15,980",
-               .dos_out = "\r\nCreating L3.",
-               .dos_err = "invalid temporary buffer size",
-               .dos_files = std::vector<ExpectedFile>{{"L3", ""}},
-               .dos_exit_code = 255});
+               .files = {{"L3", "abcabcabcabc", StampSeconds()}}});
   c.push_back({.name = "AnExistingTargetInAnyCaseIsTruncatedAndOverwritten",
                .package =
                    [] {

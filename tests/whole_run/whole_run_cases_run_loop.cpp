@@ -345,6 +345,53 @@ void AddSealCases(std::vector<WholeRunCase>& c) {
                       "A.TXT            12 (    12)\nB.TXT          3009 (  3009)\n"
                       "End of installation\n\n",
                .sealed = true});
+  // What an XMODEM download leaves behind the file: 1 to 127 bytes of Ctrl-Z are padding
+  // (the run and the listing end at the package's END, before them); 128 of them, or any
+  // other byte among them, are damage as any byte more.
+  for (const size_t count : {size_t{1}, size_t{127}}) {
+    c.push_back({.name = count == 1 ? "ASealedInstallerWithOneCtrlZOfPaddingInstalls"
+                                    : "ASealedInstallerWith127CtrlZOfPaddingInstalls",
+                 .package = TwoFiles,
+                 .out = "\nCreating C:\\APP\\A.TXT..\n\nCreating C:\\APP\\B.TXT...\n\n",
+                 .files = {{"APP/A.TXT", "first file\r\n", StampSeconds()},
+                           {"APP/B.TXT", std::string(3000, 'b') + "the end\r\n", StampSeconds()}},
+                 .sealed = true,
+                 .append = std::string(count, '\x1A')});
+  }
+  // A package needs no END: the end of the file is its end. Sealed, the end is the sealed
+  // length, not the end of the padding (read as the word 1A1A, the padding would stop the
+  // run with "Illegal installation file"); vynpack always writes an END, other tools may not.
+  c.push_back({.name = "APaddedPackageWithoutEndEndsAtTheSealedLength",
+               .package =
+                   [] {
+                     PackageWriter p = Destination();
+                     p.File("A.TXT", kTime, kDate, {RawBlock("first file\r\n")});
+                     return p;
+                   },
+               .out = "\nCreating C:\\APP\\A.TXT..\n\n",
+               .files = {{"APP/A.TXT", "first file\r\n", StampSeconds()}},
+               .sealed = true,
+               .append = std::string(127, '\x1A')});
+  c.push_back({.name = "ASealedInstallerWithCtrlZPaddingLists",
+               .package = TwoFiles,
+               .args = {"/V"},
+               .out = "Set install drive = C:\nSet install path = \\APP\\\nCreate directory\n"
+                      "A.TXT            12 (    12)\nB.TXT          3009 (  3009)\n"
+                      "End of installation\n\n",
+               .sealed = true,
+               .append = std::string(64, '\x1A')});
+  for (const std::string& tail : {std::string(128, '\x1A'), std::string(126, '\x1A') + "x",
+                                  "x" + std::string(126, '\x1A'), std::string("\x1A\0", 2)}) {
+    c.push_back({.name = tail.size() == 128 ? "ASealedInstallerWith128CtrlZIsRefused"
+                         : tail[0] == 'x'   ? "ASealedInstallerWithAByteBeforeCtrlZIsRefused"
+                         : tail.size() == 2 ? "ASealedInstallerWithCtrlZAndAZeroIsRefused"
+                                            : "ASealedInstallerWithAByteAfterCtrlZIsRefused",
+                 .package = TwoFiles,
+                 .err = kIncomplete,
+                 .exit_code = 255,
+                 .sealed = true,
+                 .append = tail});
+  }
   c.push_back({.name = "AnUnsealedCutPackageInstallsWhatPrecedesTheCut",
                .package = TwoFiles,
                .out = "\nCreating C:\\APP\\A.TXT..\n\n",

@@ -35,7 +35,7 @@ const char kScript[] =
 
 // The package vynpack builds of kScript, with a line that runs the batch file put after
 // its CLOSE, in place of the END.
-PackageWriter UninstallingPackage() {
+PackageWriter PackageRunning(const std::vector<std::string>& run_lines) {
   TempDir dir;
   WriteFileBytes(dir / "setup.vyn", kScript);
   for (const char* name : {"readme.txt", "l1.map", "x.dat", "a.mid"})
@@ -47,7 +47,18 @@ PackageWriter UninstallingPackage() {
   if (built.exit_code != 0) return p.Op(OP_PERFORM, "ECHO vynpack failed: " + built.err);
   const std::string bytes = ReadFileBytes(dir / "PACKAGE");
   p.Raw(std::string_view(bytes).substr(0, bytes.size() - 2));  // the END word
-  return p.Op(OP_PERFORM, "DOS %ID_%UNINSTAL.BAT");
+  for (const std::string& line : run_lines) p.Op(OP_PERFORM, line);
+  return p;
+}
+
+PackageWriter UninstallingPackage() {
+  return PackageRunning({"DOS %ID_%UNINSTAL.BAT"});
+}
+
+// The batch file run from its folder, whose name holds a blank (the built-in CD keeps it
+// whole in quotes).
+PackageWriter UninstallingFromItsFolder() {
+  return PackageRunning({"DOS CD \"%IDDIR%\"", "DOS UNINSTAL"});
 }
 
 std::string Installed(const std::string& dest, bool music) {
@@ -98,6 +109,35 @@ std::vector<WholeRunCase> UninstallCases() {
        .windows_reason = "cmd words RD's failure its own way, on standard error",
        .windows_out = WithDosLineEnds(installed),
        .windows_err = "Directory is not empty.\r\n\r\n"});
+  // A destination typed with a blank cuts each batch line there: a bare DEL of the batch
+  // file named the folder before the blank (the user's C:\GAMES\SQ) and deleted its files.
+  // Every line is guarded, so nothing of the user's goes; the install stays as well.
+  const std::string blank = Installed("C:\\GAMES\\SQ 2\\", false);
+  const auto file = [](const char* name) { return "file " + std::string(name) + "\r\n"; };
+  const std::string d = "C:\\GAMES\\SQ 2\\";
+  std::string batch = "@ECHO OFF\r\n", bad;
+  for (const char* name :
+       {"README.TXT", "DATA\\MAPS\\L1.MAP", "DATA\\X.DAT", "MUSIC\\A.MID", "GAME.CFG"})
+    batch += "IF EXIST " + d + name + " DEL " + d + name + "\r\n";
+  for (const char* name : {"DATA\\MAPS", "DATA", "MUSIC"})
+    batch += "IF EXIST " + d + name + "\\NUL RD " + d + name + "\r\n";
+  batch += "IF EXIST " + d + "UNINSTAL.BAT DEL " + d + "UNINSTAL.BAT\r\n";
+  for (int line = 0; line < 9; ++line) bad += "Bad command or file name\n";
+  c.push_back({.name = "TheUninstallerOfADestinationWithABlankLeavesTheFolderBeforeIt",
+               .package = UninstallingFromItsFolder,
+               .input = "C:\\GAMES\\SQ 2\nn",
+               .before = {{"GAMES/SQ/SAVE.DAT", "save"}},
+               .out = blank.substr(0, blank.size() - 1) + bad + "\n",
+               .files = {{"GAMES/SQ/SAVE.DAT", "save"},
+                         {"GAMES/SQ 2/README.TXT", file("readme.txt")},
+                         {"GAMES/SQ 2/DATA/MAPS/L1.MAP", file("l1.map")},
+                         {"GAMES/SQ 2/DATA/X.DAT", file("x.dat")},
+                         {"GAMES/SQ 2/GAME.CFG", "path=C:\\GAMES\\SQ 2\r\n"},
+                         {"GAMES/SQ 2/UNINSTAL.BAT", batch}},
+               .on_dos = OnDos::kNotOnDos,
+               .dos_reason = "COMMAND.COM's CD takes no quotes, so it cannot enter the folder",
+               .on_windows = OnWindows::kNotOnWindows,
+               .windows_reason = "the case is about the built-in interpreter's DEL"});
   return c;
 }
 

@@ -56,6 +56,8 @@ std::vector<WholeRunCase> HostOnlyCases();
 std::vector<WholeRunCase> KeyboardCases();
 std::vector<WholeRunCase> FailingMachineCases();
 std::vector<WholeRunCase> DestinationSwitchCases();
+std::vector<WholeRunCase> FreeSpaceCases();
+std::vector<WholeRunCase> ConsoleTextCases();
 std::vector<WholeRunCase> UninstallCases();
 
 }  // namespace vyn::testing

@@ -12,6 +12,7 @@
 
 #include "dos_text.h"
 #include "dosbox_run.h"
+#include "fat12_image.h"
 #include "host_tree.h"
 #include "installer_run.h"
 #include "platform/common/seal.h"
@@ -152,6 +153,37 @@ std::vector<std::string> DosFailingMachine(const WholeRunCase& c) {
   return run_first;
 }
 
+// The case's small drive E: on Linux: a tmpfs mounted over `e` in a mount namespace of
+// the run's own, its files copied to `e`.after before the namespace goes. The program
+// runs as the shell's "$@"; a mount the system refuses ends with 125.
+// Whether this system lets the test mount a tmpfs in a user and mount namespace of its own
+// (user namespaces may be switched off for users without privileges).
+bool SmallDrivesCanBeMade() {
+  static const bool can = [] {
+    RunOptions probe;
+    probe.args = {"-rm", "/bin/sh", "-c", "mount -t tmpfs -o size=4096 tmpfs /tmp"};
+    return RunProgram("/usr/bin/unshare", probe).exit_code == 0;
+  }();
+  return can;
+}
+
+bool OnSmallLinuxDrive(const WholeRunCase& c, const std::string& e, std::string& program,
+                       RunOptions& options) {
+  if (!c.small_drive_e) return false;
+  fs::create_directories(e);
+  fs::create_directories(e + ".after");
+  options.env.push_back("VYN_DRIVE_E=" + e);
+  const char* script =
+      "mount -t tmpfs -o size=163840 tmpfs \"$0\" || exit 125\n"
+      "\"$@\"\n"
+      "status=$?\n"
+      "cp -R \"$0/.\" \"$0.after/\" && exit $status\n";
+  std::vector<std::string> args = {"-rm", "/bin/sh", "-c", script, e, program};
+  options.args.insert(options.args.begin(), args.begin(), args.end());
+  program = "/usr/bin/unshare";
+  return true;
+}
+
 }  // namespace
 
 void PrintTo(const WholeRunCase& c, std::ostream* os) {
@@ -169,6 +201,9 @@ TEST_P(LinuxStubTest, RunsAsTheTableSays) {
   }
   if (c.damages_the_image && !VYN_STUB_IS_SMALL)
     GTEST_SKIP() << "a hosted stub is loaded by the dynamic loader before it can check itself";
+  if (c.small_drive_e && !SmallDrivesCanBeMade())
+    GTEST_SKIP() << "no small drive: this system refuses a tmpfs in a user and mount namespace "
+                    "of the test's own (unshare -rm)";
   TempDir dir;
   const std::string work = dir / "work";
   fs::create_directories(work);
@@ -193,11 +228,19 @@ TEST_P(LinuxStubTest, RunsAsTheTableSays) {
   options.umask = c.linux_umask >= 0 ? c.linux_umask : 022;
   std::string run_program = program;
   const bool failing = OnFailingLinuxMachine(c, run_program, options);
+  const bool small_drive = OnSmallLinuxDrive(c, dir / "e", run_program, options);
   const bool typed = !c.keys.empty();
   const RunResult run = typed           ? RunOnTerminal(run_program, options, TerminalKeys(c.keys))
                         : c.on_terminal ? RunOnTerminal(run_program, options, c.terminal_steps)
                                         : RunProgram(run_program, options);
   if (failing && run.exit_code == 125) GTEST_SKIP() << "fault_run cannot trace here";
+  if (small_drive && run.exit_code == 125)
+    GTEST_SKIP() << "no small drive: this system refuses a tmpfs in a mount namespace of the "
+                    "test's own (unshare -rm: "
+                 << run.err << ")";
+  if (small_drive) {
+    EXPECT_EQ(TreeBelow(dir / "e.after").files, FileMap(c.drive_e_files));
+  }
   if (c.on_terminal || typed) {
     EXPECT_TRUE(run.terminal_restored);
   }
@@ -253,6 +296,10 @@ TEST_P(DosStubTest, RunsAsTheTableSays) {
     options.environment_block += name + "=" + value + std::string(1, '\0');
   }
   if (!options.environment_block.empty()) options.environment_block += std::string(1, '\0');
+  if (c.small_drive_e) {
+    options.drive_e_image = dir / "E.IMG";
+    WriteFileBytes(options.drive_e_image, EmptyFloppyImage());
+  }
   const DosRunResult run = RunInDosBox(options);
   const bool differs = c.on_dos == OnDos::kDiffers;
   const std::string same_out = c.keys.empty() ? WithDosLineEnds(c.out) : c.out;
@@ -266,6 +313,13 @@ TEST_P(DosStubTest, RunsAsTheTableSays) {
   if (!c.dos_end_directories.empty()) {
     EXPECT_EQ(run.end_directories, c.dos_end_directories);
   }
+  if (c.small_drive_e) {
+    EXPECT_EQ(FloppyFiles(ReadFileBytes(options.drive_e_image)),
+              FileMap(c.dos_drive_e_files ? *c.dos_drive_e_files : c.drive_e_files));
+  }
+  if (!c.dos_screen.empty()) {
+    EXPECT_EQ(run.screen, c.dos_screen);
+  }
 }
 
 // Why a case cannot run under Wine as a whole class of cases, or nothing.
@@ -278,6 +332,10 @@ const char* NotUnderWine(const WholeRunCase& c) {
   if (!c.closed.empty())
     return "Wine opens files of its own on the descriptors a Linux parent leaves closed, so the "
            "program under it never starts with a closed standard handle";
+  if (c.small_drive_e)
+    return "a small drive is a tmpfs in a mount namespace on Linux and a floppy image in DOSBox; "
+           "Wine's drives are folders of the host's own file system, and its server, started "
+           "outside the run, would not see a mount made for it";
   if (c.linux_data_limit >= 0 || c.read_fault_at >= 0 || c.dos_free_memory >= 0)
     return "a small or failing machine is made with ptrace on Linux and resident programs on "
            "DOS; Wine has neither";

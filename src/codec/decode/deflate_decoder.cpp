@@ -63,33 +63,62 @@ bool Overran(const Bits& b) {
 [[gnu::noinline]] unsigned DecodeSymbol(Bits& b, const HuffmanCode& c) {
   if (b.count < kMaxCodeLength) Refill(b);
   unsigned entry = c.table[b.buffer & ((1u << c.bits) - 1u)];
-  if (entry == 0) entry = Walk(c, static_cast<uint32_t>(b.buffer), kMaxCodeLength);
+  if (entry == kLongCode) entry = Walk(c, static_cast<uint32_t>(b.buffer), kMaxCodeLength);
   if (entry == 0) return kInvalid;
   Drop(b, entry & ((1u << kEntryLengthBits) - 1u));
   return entry >> kEntryLengthBits;
 }
 
-// The code of `n` symbols with these lengths (0: no code). False for lengths that claim more
-// codes than there are bit strings, or fewer, except for no code at all or a single code of
-// one bit (a block with one distance code codes it in one bit, the other bit string unused).
-// Each table entry is the walk of its index.
-[[gnu::noinline]] bool BuildCode(HuffmanCode& c, const uint8_t* lengths, unsigned n,
-                                 unsigned bits) {
-  c.bits = static_cast<uint16_t>(bits);
+// The counts of each code length and the symbols in code order (by length, then by
+// symbol), by one counting pass and one placing pass. False for lengths that claim more codes
+// than there are bit strings, or fewer, except for no code at all or a single code of one bit
+// (a block with one distance code codes it in one bit, the other bit string unused).
+bool SortSymbols(HuffmanCode& c, const uint8_t* lengths, unsigned n) {
+  for (auto& count : c.counts) count = 0;
+  for (unsigned i = 0; i < n; ++i) ++c.counts[lengths[i]];
+  uint16_t place[kMaxCodeLength + 1];
   unsigned sorted = 0;
   int left = 1;  // bit strings of the current length that no shorter code has taken
   for (unsigned length = 1; length <= kMaxCodeLength; ++length) {
-    const unsigned before = sorted;
-    for (unsigned i = 0; i < n; ++i) {
-      if (lengths[i] == length) c.symbols[sorted++] = static_cast<uint16_t>(i);
-    }
-    c.counts[length] = static_cast<uint16_t>(sorted - before);
-    left = 2 * left - static_cast<int>(sorted - before);
+    place[length] = static_cast<uint16_t>(sorted);
+    sorted += c.counts[length];
+    left = 2 * left - static_cast<int>(c.counts[length]);
     if (left < 0) return false;
   }
   constexpr int kAll = 1 << kMaxCodeLength;
   if (left != 0 && left != kAll && !(left == kAll / 2 && c.counts[1] == 1)) return false;
-  for (unsigned i = 0; i < (1u << bits); ++i) c.table[i] = static_cast<uint16_t>(Walk(c, i, bits));
+  for (unsigned i = 0; i < n; ++i) {
+    if (lengths[i] != 0) c.symbols[place[lengths[i]]++] = static_cast<uint16_t>(i);
+  }
+  return true;
+}
+
+// The code of `n` symbols with these lengths (0: no code), or false as SortSymbols says.
+// Table entries are kLongCode but where a code of at most `bits` bits starts: the codes in
+// code order are consecutive numbers, sent first bit first, so the table index of a code is
+// the code reversed; it is counted up as reversed (the carry runs from the top bit down) and
+// stays as it is when the codes get a bit longer. A code of n bits fills every 2^n-th entry
+// from its index.
+[[gnu::noinline]] bool BuildCode(HuffmanCode& c, const uint8_t* lengths, unsigned n,
+                                 unsigned bits) {
+  c.bits = static_cast<uint16_t>(bits);
+  if (!SortSymbols(c, lengths, n)) return false;
+  const unsigned size = 1u << bits;
+  for (unsigned i = 0; i < size; ++i) c.table[i] = static_cast<uint16_t>(kLongCode);
+  unsigned reversed = 0;
+  unsigned index = 0;
+  for (unsigned length = 1; length <= bits; ++length) {
+    for (unsigned k = c.counts[length]; k != 0; --k) {
+      const auto entry = static_cast<uint16_t>(c.symbols[index++] << kEntryLengthBits | length);
+      for (unsigned i = reversed; i < size; i += 1u << length) c.table[i] = entry;
+      unsigned bit = 1u << (length - 1);
+      while ((reversed & bit) != 0) {
+        reversed ^= bit;
+        bit >>= 1;
+      }
+      reversed |= bit;
+    }
+  }
   return true;
 }
 

@@ -1,103 +1,159 @@
 // One Huffman block of the deflate method: literals, and matches of a length and a distance
 // symbol with their extra bits, up to the end-of-block symbol. The installer's hot loop on
-// DOS, so the bit buffer stays in locals, and there a copy that cannot overlap is one memcpy.
+// DOS, so the bit buffer stays in locals, a literal costs one table look-up and one
+// comparison, and the buffer takes a whole word of input a refill.
+#include <array>
 #include <cstring>
 
 #include "codec/decode/deflate_work.h"
 #include "codec/decode/match_copy.h"
 
 namespace vyn::codec::deflate {
+namespace {
+
+// A length or distance symbol's smallest value and its number of extra bits: symbols below
+// 2 << group_bits stand for themselves (plus the smallest value); above, each group of
+// 1 << group_bits symbols has one extra bit more than the group before, and a symbol's base
+// doubles with each group. Length symbol 28 (285) is 258 with no extra bits.
+struct Field {
+  uint16_t base;
+  uint16_t extra;
+};
+template <unsigned Count>
+constexpr std::array<Field, Count> MakeFields(unsigned group_bits, unsigned smallest) {
+  std::array<Field, Count> fields{};
+  const unsigned group = 1u << group_bits;
+  for (unsigned s = 0; s < Count; ++s) {
+    const unsigned extra = s < 2 * group ? 0 : (s >> group_bits) - 1;
+    const unsigned base = s < 2 * group ? s : (group | (s & (group - 1))) << extra;
+    fields[s] = Field{static_cast<uint16_t>(base + smallest), static_cast<uint16_t>(extra)};
+  }
+  return fields;
+}
+constexpr std::array<Field, kLongestLengthSymbol + 1> WithLongest(
+    std::array<Field, kLongestLengthSymbol + 1> fields) {
+  fields[kLongestLengthSymbol] = Field{258, 0};
+  return fields;
+}
+constexpr auto kLengthFields = WithLongest(MakeFields<kLongestLengthSymbol + 1>(2, 3));
+constexpr auto kDistanceFields = MakeFields<kDistanceCodes>(1, 1);
+static_assert(kLengthFields[27].base == 227 && kLengthFields[27].extra == 5);
+static_assert(kDistanceFields[29].base == 24577 && kDistanceFields[29].extra == 13);
+
+}  // namespace
 
 // The symbols of one Huffman block up to its end-of-block symbol. This loop is long because
 // an item is: literal, or length symbol, extra bits, distance symbol, extra bits, copy. The
-// bit buffer lives in locals here (registers on the 386) and goes back to `b` only around
-// the calls for a code longer than its table.
+// bit buffer lives in locals here (registers on the 386) and goes back to `b` only at the end.
 bool DecodeHuffmanBlock(Bits& b, const DeflateWork& w, uint8_t* output, unsigned capacity,
                         unsigned& produced) {
+  // Locals all: a byte stored through `out` may alias anything reached through a pointer,
+  // which would reload the input and the tables after every literal.
   InputWord buffer = b.buffer;
   unsigned count = b.count;
-  uint32_t next = b.next;
-  unsigned end = produced;
+  // The next byte as a pointer, not an index: the 386 has a register too few for both.
+  InputBytes at = b.input + b.next;
+  const InputBytes end = b.input + b.length;
+  uint32_t past = 0;  // zero bytes loaded past the end
+  const uint16_t* const litlen = w.litlen.table;
+  const uint16_t* const distances = w.distance.table;
+  uint8_t* out = output + produced;
+  const uint8_t* const out_end = output + capacity;
   constexpr unsigned kBufferBits = 8 * sizeof(InputWord);
-  // A machine with a 64-bit bit buffer moves a match in 8-byte words (CopyMatch) rather
-  // than calling memcpy for a few bytes; the 386 build's memcpy is one rep movsb, and its
-  // code stays small.
+  // A machine with a 64-bit bit buffer moves a match in 8-byte words (CopyMatch); the 386
+  // build moves it in 4-byte steps (CopyForward), in the fewest instructions there.
   constexpr bool kWordMachine = sizeof(InputWord) > 4;
-  // Fills the buffer to at least kBufferBits - 8 bits: a 64-bit buffer in one load while a
-  // whole word of input is left, else byte by byte, with zeros past the end of the input. (A
-  // 32-bit buffer takes at most 3 bytes a refill: its loads would only add code.)
+  // Fills the buffer to at least kBufferBits - 8 bits (24 or 56) from fewer than that: one
+  // word load while a whole word of input is left, which takes the bytes it fills (the bits
+  // above the count are the stream's next bits, so the next load ORs the same bits there),
+  // else byte by byte, with zeros past the end of the input.
   auto refill = [&] {
-    if (kWordMachine && next + sizeof(InputWord) <= b.length) {
-      buffer |= LoadInputWord(b.input + next) << count;
-      next += (kBufferBits - 1 - count) >> 3;
+    if (end - at >= static_cast<int32_t>(sizeof(InputWord))) {
+      buffer |= LoadInputWord(at) << count;
+      at += (kBufferBits - 1 - count) >> 3;
       count |= kBufferBits - 8;
       return;
     }
     while (count <= kBufferBits - 8) {
-      buffer |= InputWord{next < b.length ? b.input[next] : 0u} << count;
-      ++next;
+      if (at < end) {
+        buffer |= InputWord{*at++} << count;
+      } else {
+        ++past;
+      }
       count += 8;
     }
   };
-  // One symbol of `c`, whose table has `bits` index bits (a constant here, so the mask is
-  // one instruction), at most 15 bits of the buffer.
-  auto decode = [&](const HuffmanCode& c, unsigned bits) {
-    unsigned entry = c.table[buffer & ((1u << bits) - 1u)];
-    if (entry == 0) entry = Walk(c, static_cast<uint32_t>(buffer), kMaxCodeLength);
-    if (entry == 0) return kInvalid;
-    const unsigned length = entry & ((1u << kEntryLengthBits) - 1u);
-    buffer >>= length;
-    count -= length;
-    return entry >> kEntryLengthBits;
+  // A refill before a literal/length code and its extra bits (at most 20), and before a
+  // distance code and its extra bits (28): the 32-bit buffer takes them as two fields, the
+  // code (15) and the extra bits (13).
+  auto ensure = [&](unsigned bits) {
+    if (count < bits) refill();
   };
-  // A length or distance from its symbol, less its smallest value (3 or 1): symbols below
-  // 2 << group_bits stand for themselves; above, each group of 1 << group_bits symbols has
-  // one extra bit more than the group before, and a symbol's base doubles with each group.
-  auto base_and_extra = [&](unsigned symbol, unsigned group_bits) {
-    if (symbol < (2u << group_bits)) return symbol;
-    const unsigned extra = (symbol >> group_bits) - 1;
-    const unsigned group = 1u << group_bits;
-    const unsigned value = ((group | (symbol & (group - 1))) << extra) +
-                           static_cast<unsigned>(buffer & ((1u << extra) - 1u));
-    buffer >>= extra;
-    count -= extra;
-    return value;
+  constexpr unsigned kDistanceFieldBits = kWordMachine ? 28 : kMaxCodeLength;
+  auto drop = [&](unsigned n) {
+    buffer >>= n;
+    count -= n;
   };
+  auto put = [&](unsigned entry) {
+    if (out == out_end) return false;
+    *out++ = static_cast<uint8_t>(entry >> kEntryLengthBits);
+    return true;
+  };
+  constexpr unsigned kLengthMask = (1u << kEntryLengthBits) - 1u;
   for (;;) {
-    if (count < 20) refill();  // a literal/length code and its extra bits
-    unsigned symbol = decode(w.litlen, kLitLenBits);
-    if (symbol < kEndOfBlock) {
-      if (end == capacity) return false;
-      output[end++] = static_cast<uint8_t>(symbol);
+    ensure(20);
+    unsigned entry = litlen[buffer & ((1u << kLitLenBits) - 1u)];
+    if (entry < kFirstLengthEntry) {
+      drop(entry & kLengthMask);
+      if (!put(entry)) return false;
       continue;
     }
+    if (entry == kLongCode) {
+      entry = Walk(w.litlen, static_cast<uint32_t>(buffer), kMaxCodeLength);
+      if (entry == 0) return false;
+      drop(entry & kLengthMask);
+      if (entry < kFirstLengthEntry) {
+        if (!put(entry)) return false;
+        continue;
+      }
+    } else {
+      drop(entry & kLengthMask);
+    }
+    unsigned symbol = entry >> kEntryLengthBits;
     if (symbol == kEndOfBlock) break;
     symbol -= kEndOfBlock + 1;
     if (symbol > kLongestLengthSymbol) return false;
-    const unsigned length = symbol == kLongestLengthSymbol ? 258 : 3 + base_and_extra(symbol, 2);
-    refill();  // at least 24 bits for a distance code (15) and, as the count allows, its extra bits
-    const unsigned distance_symbol = decode(w.distance, kDistanceBits);
+    const Field& length_field = kLengthFields[symbol];
+    const unsigned match_length =
+        length_field.base + static_cast<unsigned>(buffer & ((1u << length_field.extra) - 1u));
+    drop(length_field.extra);
+    ensure(kDistanceFieldBits);
+    entry = distances[buffer & ((1u << kDistanceBits) - 1u)];
+    if (entry == kLongCode) entry = Walk(w.distance, static_cast<uint32_t>(buffer), kMaxCodeLength);
+    if (entry == 0) return false;
+    drop(entry & kLengthMask);
+    const unsigned distance_symbol = entry >> kEntryLengthBits;
     if (distance_symbol >= kDistanceCodes) return false;
-    if (count < 13) refill();
-    const unsigned distance = 1 + base_and_extra(distance_symbol, 1);
-    if (distance > end || length > capacity - end) return false;
-    if (kWordMachine) {
-      CopyMatch(output, end, distance, length);
-    } else {
-      uint8_t* to = output + end;
-      const uint8_t* from = to - distance;
-      if (distance >= length) {
-        std::memcpy(to, from, length);  // the source lies wholly before the end
-      } else {
-        for (unsigned i = 0; i < length; ++i) to[i] = from[i];  // repeats the last D bytes
-      }
+    if (!kWordMachine) ensure(13);
+    const Field& distance_field = kDistanceFields[distance_symbol];
+    const unsigned distance =
+        distance_field.base + static_cast<unsigned>(buffer & ((1u << distance_field.extra) - 1u));
+    drop(distance_field.extra);
+    if (distance > static_cast<unsigned>(out - output) ||
+        match_length > static_cast<unsigned>(out_end - out)) {
+      return false;
     }
-    end += length;
+    if (kWordMachine) {
+      CopyMatch(output, static_cast<unsigned>(out - output), distance, match_length);
+    } else {
+      CopyForward(out, distance, match_length);
+    }
+    out += match_length;
   }
   b.buffer = buffer;
   b.count = count;
-  b.next = next;
-  produced = end;
+  b.next = static_cast<uint32_t>(at - b.input) + past;
+  produced = static_cast<unsigned>(out - output);
   return true;
 }
 

@@ -26,8 +26,13 @@ inline constexpr unsigned kEndOfBlock = 256;
 inline constexpr unsigned kLongestLengthSymbol = 28;  // length symbol 285: 258, no extra bits
 inline constexpr unsigned kInvalid = 0xFFF;  // what a bit string that is no code decodes to
 inline constexpr unsigned kEntryLengthBits = 4;
+// The table entry of a bit string that starts a code longer than the table's bits (or no
+// code): above every entry of a symbol, so one comparison tells a literal from the rest.
+inline constexpr unsigned kLongCode = kInvalid << kEntryLengthBits;
+inline constexpr unsigned kFirstLengthEntry = kEndOfBlock << kEntryLengthBits;
 
-// One Huffman code: counts[n] codes of n bits, the symbols in code order, the first-level table.
+// One Huffman code: counts[n] codes of n bits, the symbols in code order, the first-level table
+// (kLongCode where the walk of a longer code must decide).
 struct HuffmanCode {
   uint16_t counts[kMaxCodeLength + 1];
   uint16_t symbols[kLitLenSymbols];

@@ -2,15 +2,20 @@
 // on it, and the LZ loop of literals, matches and repeated distances in twelve states.
 // Written small for the DOS stub: one bit-decode, one bit-tree, one direct-bits function.
 // The range decoder normalises before each bit, so it reads a byte only when a bit needs it:
-// a stream cut after its last needed byte still decodes, one cut before it is corrupt.
+// a stream cut after its last needed byte still decodes, one cut before it is corrupt. The
+// probabilities are in the work area, or, where it holds only the models but the literals'
+// (the DOS stub's 7,168 bytes), the literals' are on the stack, as methods 2 and 3 keep
+// their model slots there.
 #include "codec/decode/lzma_decoder.h"
 
 #include "codec/block_format.h"
+#include "codec/decode/match_copy.h"
 
 namespace vyn::codec {
 namespace {
 
-// Probabilities in the work area, 16-bit words; a bit tree of n bits uses words 1 to 2^n - 1.
+// Probabilities, 16-bit words; a bit tree of n bits uses words 1 to 2^n - 1. The literals'
+// follow the others in the work area, or stand on their own (Lzma::literals).
 enum ProbabilityAt : unsigned {
   kIsMatch = 0,            // [state << 4 | pos_state]
   kIsRep = 192,            // [state]
@@ -43,7 +48,8 @@ struct Lzma {
   unsigned position;
   uint32_t range;
   uint32_t code;
-  uint16_t* p;  // the probabilities
+  uint16_t* p;         // the probabilities but the literals'
+  uint16_t* literals;  // the literals', kLzmaLiteralCoder a context
   uint8_t* out;
   unsigned produced;
   unsigned state;
@@ -66,10 +72,9 @@ void Normalize(Lzma& z) {
   }
 }
 
-// One bit of probability p[at] (of a 0, in 2048ths), which moves 1/32 of the way toward it.
-unsigned DecodeBit(Lzma& z, unsigned at) {
+// One bit of probability `prob` (of a 0, in 2048ths), which moves 1/32 of the way toward it.
+unsigned DecodeProbability(Lzma& z, uint16_t& prob) {
   Normalize(z);
-  uint16_t& prob = z.p[at];
   const uint32_t bound = (z.range >> kProbabilityBits) * prob;
   if (z.code < bound) {
     z.range = bound;
@@ -80,6 +85,11 @@ unsigned DecodeBit(Lzma& z, unsigned at) {
   z.code -= bound;
   prob = static_cast<uint16_t>(prob - (prob >> kAdaptShift));
   return 1;
+}
+
+// One bit of the model at p[at].
+unsigned DecodeBit(Lzma& z, unsigned at) {
+  return DecodeProbability(z, z.p[at]);
 }
 
 // `bits` bits through a tree at p[at] whose node m has children 2m and 2m + 1: the value
@@ -140,14 +150,14 @@ uint32_t DecodeDistance(Lzma& z, unsigned length) {
 void DecodeLiteral(Lzma& z) {
   const unsigned produced = z.produced;
   const unsigned previous = produced ? z.out[produced - 1] : 0;
-  const unsigned at =
-      kLiteral + kLzmaLiteralCoder * (((produced & z.lp_mask) << z.lc) + (previous >> (8 - z.lc)));
+  uint16_t* const tree = z.literals + kLzmaLiteralCoder * (((produced & z.lp_mask) << z.lc) +
+                                                           (previous >> (8 - z.lc)));
   unsigned match_byte = 0, matching = 0, node = 1;
   if (z.state >= kFirstMatchState) match_byte = z.out[produced - z.reps[0] - 1], matching = 0x100;
   while (node < 0x100) {
     match_byte <<= 1;
     const unsigned predicted = match_byte & matching;
-    const unsigned bit = DecodeBit(z, at + matching + predicted + node);
+    const unsigned bit = DecodeProbability(z, tree[matching + predicted + node]);
     node = node * 2 + bit;
     if (bit != predicted >> 8) matching = 0;
   }
@@ -179,7 +189,10 @@ unsigned DecodeMatch(Lzma& z, unsigned pos_state) {
     length += kShortestMatch;
     z.state = after_match ? 10 : 7;
   }
-  for (; index > 0; --index) reps[index] = reps[index - 1];
+  // Each by hand: a loop here becomes a call of memmove, which moves backwards slowly.
+  if (index >= 3) reps[3] = reps[2];
+  if (index >= 2) reps[2] = reps[1];
+  if (index >= 1) reps[1] = reps[0];
   reps[0] = distance;
   return length;
 }
@@ -193,11 +206,11 @@ int DecodeItems(Lzma& z, unsigned target) {
       DecodeLiteral(z);
       continue;
     }
-    unsigned length = DecodeMatch(z, pos_state);
+    const unsigned length = DecodeMatch(z, pos_state);
     const uint32_t distance = z.reps[0];
     if (distance >= z.produced || length > target - z.produced) return DECODE_CORRUPT;
-    for (; length != 0; --length, ++z.produced)
-      z.out[z.produced] = z.out[z.produced - distance - 1];
+    CopyMatch(z.out, z.produced, distance + 1, length);
+    z.produced += length;
   }
   return z.overrun ? DECODE_CORRUPT : static_cast<int>(z.produced);
 }
@@ -219,24 +232,46 @@ unsigned LzmaWorkAreaNeed(unsigned properties) {
                                     : 2 * (kLzmaBaseProbabilities + (kLzmaLiteralCoder << bits));
 }
 
+namespace {
+
+// The probabilities set to one half, the four code bytes read, the items decoded.
+int Decode(Lzma& z, unsigned literal_words, uint16_t expanded_length) {
+  for (unsigned i = 0; i < kLiteral; ++i) z.p[i] = kHalfProbability;
+  for (unsigned i = 0; i < literal_words; ++i) z.literals[i] = kHalfProbability;
+  // The other four initial bytes: the code, most significant first, in a range of 2^32 - 1.
+  for (int i = 0; i < 4; ++i) z.code = (z.code << 8) | z.input[z.position++];
+  z.range = 0xFFFFFFFFu;
+  return DecodeItems(z, expanded_length);
+}
+
+// Decode with the literals' probabilities on the stack, the largest they take.
+[[gnu::noinline]] int DecodeStackLiterals(Lzma& z, unsigned literal_words,
+                                          uint16_t expanded_length) {
+  uint16_t literals[kLzmaLiteralCoder << kLzmaMaxContextBits];
+  z.literals = literals;
+  return Decode(z, literal_words, expanded_length);
+}
+
+}  // namespace
+
 int DecodeLzma(uint8_t* output, uint16_t capacity, InputBytes stream, uint16_t length,
                void* work_area, uint16_t work_size, uint16_t expanded_length) {
   unsigned lc, lp, pb;
   const unsigned bits = ContextBits(length > 0 ? stream[0] : 0, lc, lp, pb);
   if (bits > kLzmaMaxContextBits) return DECODE_UNKNOWN_METHOD;
-  const unsigned words = kLzmaBaseProbabilities + (kLzmaLiteralCoder << bits);
-  if (work_size < 2 * words) return DECODE_WORK_TOO_SMALL;
+  const unsigned literal_words = kLzmaLiteralCoder << bits;
+  if (work_size < kLzmaLeastWorkArea) return DECODE_WORK_TOO_SMALL;
   // Five initial bytes after the properties; the first is the encoder's carry byte, always 0.
   if (expanded_length > capacity || length < 6 || stream[1] != 0) return DECODE_CORRUPT;
-  auto* p = static_cast<uint16_t*>(work_area);
-  for (unsigned i = 0; i < words; ++i) p[i] = kHalfProbability;
   Lzma z{};
   z.input = stream, z.length = length, z.position = 2;
-  z.p = p, z.out = output, z.lc = lc, z.lp_mask = (1u << lp) - 1, z.pb_mask = (1u << pb) - 1;
-  // The other four initial bytes: the code, most significant first, in a range of 2^32 - 1.
-  for (int i = 0; i < 4; ++i) z.code = (z.code << 8) | stream[z.position++];
-  z.range = 0xFFFFFFFFu;
-  return DecodeItems(z, expanded_length);
+  z.p = static_cast<uint16_t*>(work_area), z.out = output;
+  z.lc = lc, z.lp_mask = (1u << lp) - 1, z.pb_mask = (1u << pb) - 1;
+  if (work_size < 2 * (kLiteral + literal_words)) {
+    return DecodeStackLiterals(z, literal_words, expanded_length);
+  }
+  z.literals = z.p + kLiteral;
+  return Decode(z, literal_words, expanded_length);
 }
 
 }  // namespace vyn::codec

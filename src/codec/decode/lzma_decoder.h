@@ -22,13 +22,16 @@ inline constexpr unsigned kLzmaMaxContextBits = 3;        // lc + lp at most
 inline constexpr unsigned kLzmaMaxWorkArea =
     2 * (kLzmaBaseProbabilities + (kLzmaLiteralCoder << kLzmaMaxContextBits));  // 15,980 bytes
 
-// The work area bytes a properties byte needs, or 0 when the decoder does not accept it.
+// The work area that holds every probability of a properties byte, or 0 when the decoder
+// does not accept it. A smaller one of at least kLzmaLeastWorkArea holds all but the
+// literals', which the decoder then keeps on its stack (12,288 bytes, the most they take).
 unsigned LzmaWorkAreaNeed(unsigned properties);
+inline constexpr unsigned kLzmaLeastWorkArea = 2 * kLzmaBaseProbabilities;  // 3,692 bytes
 
 // Expands an LZMA block's stream (from byte 1: the properties, then the range-coded
 // stream) to `expanded_length` bytes; the entry has checked the input length. Checks the
-// properties (unknown method) and the work area they need (too small) first. Returns
-// expanded_length or DECODE_CORRUPT: the expanded length passes the capacity, the stream
+// properties (unknown method) and the work area (too small: below kLzmaLeastWorkArea) first.
+// Returns expanded_length or DECODE_CORRUPT: the expanded length passes the capacity, the stream
 // needs a byte past `length`, a distance reaches before the block or a match passes its end.
 int DecodeLzma(uint8_t* output, uint16_t capacity, InputBytes stream, uint16_t length,
                void* work_area, uint16_t work_size, uint16_t expanded_length);

@@ -53,4 +53,36 @@ inline void CopyMatch(uint8_t* output, unsigned end, unsigned distance, unsigned
   for (unsigned i = 0; i < count; ++i) to[i] = from[i];
 }
 
+// CopyForward: the same copy for a machine of 32-bit words (the 386), in the fewest
+// instructions there and without a call for the short matches that most are. A source
+// wholly before `to` (distance >= count) is read before any of it is overwritten: 4-byte
+// steps and a last one ending at the last byte, or 2 or 3 bytes as a 2-byte move and the
+// last byte. A longer match: a distance of 1 is one
+// memset, from 4 on 4-byte steps (each read before any byte it covers is written), 2 and 3
+// byte by byte.
+inline void CopyForward(uint8_t* to, unsigned distance, unsigned count) {
+  const uint8_t* from = to - distance;
+  if (distance >= count && count >= kCopyHalf) {
+    for (unsigned i = 0; i + kCopyHalf < count; i += kCopyHalf) {
+      std::memcpy(to + i, from + i, kCopyHalf);
+    }
+    std::memcpy(to + count - kCopyHalf, from + count - kCopyHalf, kCopyHalf);
+    return;
+  }
+  if (distance >= count && count >= kCopyPair) {
+    std::memcpy(to, from, kCopyPair);
+    to[count - 1] = from[count - 1];
+    return;
+  }
+  if (distance == 1) {
+    std::memset(to, from[0], count);
+    return;
+  }
+  unsigned i = 0;
+  if (distance >= kCopyHalf) {
+    for (; i + kCopyHalf <= count; i += kCopyHalf) std::memcpy(to + i, from + i, kCopyHalf);
+  }
+  for (; i < count; ++i) to[i] = from[i];
+}
+
 }  // namespace vyn::codec

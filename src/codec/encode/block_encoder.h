@@ -47,8 +47,9 @@ int MethodOfBlock(uint8_t first_byte);
 // fast (deflate) and raw; classic_only keeps methods 0 to 3, for a stub that predates the
 // others (and wins over kSpeed, which then has nothing left to keep).
 enum class Favor { kSize, kSpeed };
-// work_area: the bytes of work area the installer's stub supplies (15,980 on Linux, the
-// classic 7,168 on DOS); LZMA keeps to the properties whose probabilities fit it.
+// work_area: the bytes of work area LZMA's probabilities may take (15,980, all of them, by
+// default: every Vyn stub decodes every property set); LZMA keeps to the properties whose
+// probabilities fit it, for a stub that decodes only those.
 struct MethodChoice {
   Favor favor = Favor::kSize;
   bool classic_only = false;

@@ -41,6 +41,12 @@ inline constexpr size_t kSealFieldsSize = kSealSize - kSealFieldsOffset;
 // The record of a whole-file seal lies within the file's first bytes, beside the checker.
 inline constexpr size_t kSealWindow = 4096;
 
+// What an XMODEM download leaves behind a file: up to 127 bytes of Ctrl-Z (1Ah) after its
+// last 128-byte block. A sealed installer followed by 1 to kMostPadding such bytes is
+// whole; any other byte behind the sealed length, or more of them, is damage.
+inline constexpr uint8_t kPaddingByte = 0x1A;
+inline constexpr size_t kMostPadding = 127;
+
 // Continues a CRC-32 over `count` more bytes; start from 0.
 uint32_t Crc32(uint32_t crc, const void* bytes, size_t count);
 

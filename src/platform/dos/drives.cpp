@@ -25,4 +25,15 @@ void CurrentDirectory(char* buffer, size_t size) {
   buffer[kept] = '\0';
 }
 
+// The drive of the destination's first letter and colon (IDDSK's, else IDDIR_'s, as DOS
+// reads the path the two make), else the current one; a byte that is no letter gives a
+// number DOS has no drive for.
+bool DriveFreeSpace(const char* drive, const char* directory, ByteCount& free_bytes,
+                    uint32_t& unit) {
+  const char* named = *drive != '\0' ? drive : directory;
+  const auto number =
+      static_cast<uint8_t>(named[0] != '\0' && named[1] == ':' ? (named[0] | 0x20) - 0x60 : 0);
+  return dos::GetFreeSpace(number, free_bytes, unit);
+}
+
 }  // namespace vyn::platform

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/common/ascii_case.h"
+#include "platform/common/seal.h"
 #include "platform/dos_runtime/int21.h"
 
 namespace vyn::platform {
@@ -122,6 +123,16 @@ bool NamesDevice(const char* dos_path) {
     if (EqualsIgnoringCase(base, device)) return true;
   }
   return false;
+}
+
+// The seal record stands in the code segment, in front of the code (seal_check.S): its
+// state and the low word of its length, read through CS. A sealed length's high word is 0,
+// or the check would not have passed.
+ByteCount SealedEnd() {
+  uint32_t state, length;
+  asm("movl %%cs:__seal_record+16, %0\n\tmovl %%cs:__seal_record+20, %1"
+      : "=r"(state), "=r"(length));
+  return state == startup::kSealWholeFile ? length : ~ByteCount{0};
 }
 
 bool OpenReadOnly(const char* path, ReadOnlyFile& file) {

@@ -14,7 +14,8 @@ using InputBytes = dos::Far<const uint8_t>*;  // what the checksum and the decod
 
 // The work area file extraction supplies: the classic methods' 7,168 bytes, all the data
 // segment has room for beside the output buffer and the stack. LZMA blocks whose lc + lp is
-// at most 1 fit it (6,764 bytes); larger ones are refused as a work area too small.
+// at most 1 fit it (6,764 bytes); larger ones keep their literals' probabilities on the
+// stack, where methods 2 and 3 keep their model slots.
 inline constexpr unsigned kSuppliedWorkArea = 7168;
 
 // The deflate decoder's bit buffer, a 386's register, and the input's bytes from `at` on as
@@ -23,6 +24,10 @@ using InputWord = uint32_t;
 inline InputWord LoadInputWord(InputBytes at) {
   return at[0] | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
 }
+
+// A position in the installer's own file, or a number of bytes of files or of a drive:
+// DOS keeps both below 4 GB, and 32-bit sums are what a 386 adds in one instruction.
+using ByteCount = uint32_t;
 
 // The package reader's forward buffer, near.
 inline constexpr unsigned kPackageReadBufferSize = 1024;

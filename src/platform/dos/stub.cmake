@@ -17,10 +17,10 @@ set_source_files_properties(${VYN_SOURCE_DIR}/src/package/package_reader.cpp
 # The deflate decoder but its hot loop (deflate_huffman_block.cpp) is built for size: its
 # refills and table builds are calls, not inlined copies.
 set_source_files_properties(${VYN_SOURCE_DIR}/src/codec/decode/deflate_decoder.cpp
-  PROPERTIES COMPILE_OPTIONS "-Oz")
+  PROPERTIES COMPILE_OPTIONS "-Os")
 # The LZMA decoder too: one bit-decode and one bit-tree function, each a call.
 set_source_files_properties(${VYN_SOURCE_DIR}/src/codec/decode/lzma_decoder.cpp
-  PROPERTIES COMPILE_OPTIONS "-Oz")
+  PROPERTIES COMPILE_OPTIONS "-Os")
 vyn_add_dos_program(VYNSETUP ${VYN_INSTALLER_MAIN_SOURCES} LIBRARIES vyn_dos_core)
 # Every layer but the codec built for the least size (-Oz): they run once a file or once a
 # block (the package reader too: a block's stored bytes are read straight into the input

@@ -139,6 +139,14 @@ uint8_t SetCurrentDrive(uint8_t drive) {
   return static_cast<uint8_t>(Call(0x0E00, 0, 0, drive).value);
 }
 
+bool GetFreeSpace(uint8_t drive, uint32_t& free_bytes, uint32_t& cluster) {
+  uint16_t sectors = 0x3600, clusters, bytes, dx = drive;
+  asm volatile("int $0x21" : "+a"(sectors), "=b"(clusters), "=c"(bytes), "+d"(dx));
+  cluster = uint32_t{sectors} * bytes;
+  free_bytes = cluster * clusters;
+  return sectors != 0xFFFF;
+}
+
 DosResult GetCurrentDirectory(uint8_t drive, char (&path)[64]) {
   Registers r{0x4700, 0, 0, drive, Near(path), 0};
   bool failed = Int21(r);

@@ -45,6 +45,10 @@ DosResult GetAttributes(const char* path);                              // 4300h
 DosResult SetAttributes(const char* path, uint16_t attributes);         // 4301h
 DosResult GetDeviceInfo(uint16_t handle);                               // 4400h
 
+// 36h, drive 0 = current, 1 = A: the free bytes and the bytes of a cluster; false for a
+// drive that is not there.
+bool GetFreeSpace(uint8_t drive, uint32_t& free_bytes, uint32_t& cluster);
+
 uint8_t ReadKeyWithEcho();     // 01h
 uint8_t ReadKeyWithoutEcho();  // 08h
 // 0Ah: line[0] is the room (characters and the CR); DOS stores the count in line[1] and

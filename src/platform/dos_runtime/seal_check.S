@@ -6,8 +6,8 @@
 // stack, which DOS allocates from the header even for a short file. It finds its own file
 // (the path behind the environment's double zero, DOS 3 or later), takes its real length
 // from a seek to the end (AX=4202h), compares it with the sealed length (the high word must
-// be 0), reads the file in 4 KB pieces with the record's fields counted as zero and
-// compares the CRC-32. Returns with every register kept when the installer is unsealed or
+// be 0; 1 to 127 bytes of Ctrl-Z behind it are padding, as an XMODEM download leaves), reads the file in 4 KB pieces with the record's fields counted as zero and
+// compares the CRC-32, four bytes a step through four tables (4 KB on the stack). Returns with every register kept when the installer is unsealed or
 // whole; otherwise writes the fault to standard error and exits with 255. 386 code: the
 // entry's CPU check runs first.
 #include "platform/common/seal_texts.h"
@@ -35,9 +35,11 @@ seal_crc:
   .set PSP_ENVIRONMENT, 0x2C
   .set ENVIRONMENT_BOUND, 0x8000        // DOS keeps an environment within 32 KB
   .set CHUNK, 4096
+  .set PADDING_BYTE, 0x1A               // Ctrl-Z, as an XMODEM download pads a file
+  .set PADDING_MOST, 127                // behind the sealed length: 1 to 127 are whole
 
-// The frame below BP: the CRC table, the read buffer, the message, three locals.
-  .set TABLE, -1024
+// The frame below BP: the four CRC tables, the read buffer, the message, three locals.
+  .set TABLE, -4096
   .set BUFFER, TABLE - CHUNK
   .set TEXT, BUFFER - 160
   .set DONE, TEXT - 4                   // bytes read so far (32-bit)
@@ -80,9 +82,10 @@ __seal_check:
   movw %ax, HANDLE(%bp)
   callw file_length
   cmpl $0, %cs:seal_length_high
-  jne .Llength_differs
+  jne incomplete
   cmpl %cs:seal_length_low, %eax
   jne .Llength_differs
+.Lcheck_crc:
   callw file_crc32
   movw HANDLE(%bp), %bx
   movb $0x3E, %ah                       // close
@@ -104,7 +107,37 @@ __seal_check:
   popw %ds
   popal
   retw
-.Llength_differs:                       // EAX: the bytes there (or read)
+.Llength_differs:                       // EAX: the bytes there
+  movl %eax, %ecx
+  subl %cs:seal_length_low, %ecx
+  jbe incomplete                        // fewer bytes than sealed
+  cmpl $PADDING_MOST, %ecx
+  ja incomplete
+  pushl %eax
+  pushw %ss
+  popw %ds
+  pushw %ss
+  popw %es
+  pushw %cx
+  movw HANDLE(%bp), %bx
+  movw $0x4200, %ax                     // to the sealed length
+  movw %cs:seal_length_low + 2, %cx
+  movw %cs:seal_length_low, %dx
+  int $0x21
+  popw %cx
+  leaw BUFFER(%bp), %dx
+  movb $0x3F, %ah                       // read the bytes behind it
+  int $0x21
+  popl %edx                             // the bytes there, for the message
+  jc 1f
+  cmpw %cx, %ax
+  jne 1f
+  leaw BUFFER(%bp), %di
+  movb $PADDING_BYTE, %al
+  repe scasb                            // every one of them Ctrl-Z
+  je .Lcheck_crc
+1:
+  movl %edx, %eax
   jmp incomplete
 
 // AX = a handle on the own file, opened for reading; ends with "Can't open file" when the
@@ -188,6 +221,15 @@ file_crc32:
   incw %ax
   cmpw $256, %ax
   jne .Ltable_entry
+.Lslice_entry:                          // entry n of table k: entry n of table k - 1 and one byte more
+  movl -1024(%ebx,%eax,4), %edx
+  movzbl %dl, %edi
+  shrl $8, %edx
+  xorl (%ebx,%edi,4), %edx
+  movl %edx, (%ebx,%eax,4)
+  incw %ax
+  cmpw $1024, %ax
+  jne .Lslice_entry
 .Lchunk:
   movl %cs:seal_length_low, %ecx
   subl DONE(%bp), %ecx
@@ -219,6 +261,26 @@ file_crc32:
   movzwl %bp, %ebx
   addl $TABLE, %ebx
   movl CRC(%bp), %edx
+  pushw %cx
+  shrw $2, %cx
+  jz .Lcrc_tail
+.Lcrc_dword:                            // the CRC of four bytes: one look-up in each table
+  lodsl
+  xorl %edx, %eax
+  movzbl %al, %edi
+  movl 3072(%ebx,%edi,4), %edx
+  movzbl %ah, %edi
+  xorl 2048(%ebx,%edi,4), %edx
+  shrl $16, %eax
+  movzbl %al, %edi
+  xorl 1024(%ebx,%edi,4), %edx
+  movzbl %ah, %edi
+  xorl (%ebx,%edi,4), %edx
+  loop .Lcrc_dword
+.Lcrc_tail:
+  popw %cx                              // the piece's last one to three bytes, one a step
+  andw $3, %cx
+  jz .Lcrc_stored
 .Lcrc_byte:
   movzbl (%si), %eax
   xorb %dl, %al
@@ -226,6 +288,7 @@ file_crc32:
   xorl (%ebx,%eax,4), %edx
   incw %si
   loop .Lcrc_byte
+.Lcrc_stored:
   movl %edx, CRC(%bp)
   jmp .Lchunk
 .Lcrc_done:

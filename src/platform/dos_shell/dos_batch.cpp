@@ -1,10 +1,11 @@
-// Batch files in the built-in interpreter: a command that names NAME.BAT (or NAME, when
-// NAME.BAT exists) runs the file's lines one by one, as COMMAND.COM does. Each line is read
-// afresh at its offset, so a batch file that deletes itself ends there, silently. %0 to %9
-// are the batch's name and arguments, %NAME% a variable (an absent one is nothing), %% one %.
+// Batch files in the built-in interpreter: a command naming NAME.BAT (or NAME, when NAME.BAT
+// exists, a regular file) runs its lines one by one, as COMMAND.COM does, each read afresh,
+// so one that deletes itself ends there, silently; a line's bytes past 1024 are passed over.
+// %0 to %9 are the name and arguments, %NAME% a variable (an absent one is nothing), %% one %.
 // Lines are not echoed (as under ECHO OFF), a line starting with : is a label, and a line
 // that runs another batch file goes on with it, as DOS does not return to the first.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,29 +19,65 @@
 namespace vyn::platform {
 namespace {
 
-constexpr size_t kLongestLine = 1024;  // a longer line is read as several
+constexpr size_t kLongestLine = 1024;  // the rest of a longer line is passed over, as DOS does
 constexpr int kMostTransfers = 1000;
 
-// The line at `offset` of the host file, without its line end; false at the end of the
-// file, at a Ctrl-Z, or when the file is gone.
-bool ReadBatchLine(const std::string& host, off_t& offset, std::string& line) {
+// An open regular file of `host`, or -1: a folder, a FIFO (never waited for) or a device
+// is no batch file.
+int OpenBatchFile(const std::string& host) {
   int fd;
   do {
-    fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
-  char buffer[kLongestLine];
+  struct stat info;
+  if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+ssize_t ReadAt(int fd, char* buffer, size_t size, off_t offset) {
   ssize_t got;
   do {
-    got = pread(fd, buffer, sizeof buffer, offset);
+    got = pread(fd, buffer, size, offset);
   } while (got < 0 && errno == EINTR);
-  close(fd);
-  if (got <= 0 || buffer[0] == 0x1A) return false;
+  return got;
+}
+
+// The offset just past the line end (or at the Ctrl-Z, or the file's end) from `offset` on.
+off_t SkipRestOfLine(int fd, off_t offset) {
+  char buffer[kLongestLine];
+  for (ssize_t got; (got = ReadAt(fd, buffer, sizeof buffer, offset)) > 0;) {
+    for (ssize_t i = 0; i < got; ++i) {
+      if (buffer[i] == '\n') return offset + i + 1;
+      if (buffer[i] == 0x1A) return offset + i;
+    }
+    offset += got;
+  }
+  return offset;
+}
+
+// The line at `offset` of the host file, without its line end and cut at kLongestLine
+// bytes; false at the end of the file, at a Ctrl-Z, or when the file is gone.
+bool ReadBatchLine(const std::string& host, off_t& offset, std::string& line) {
+  const int fd = OpenBatchFile(host);
+  if (fd < 0) return false;
+  char buffer[kLongestLine];
+  const ssize_t got = ReadAt(fd, buffer, sizeof buffer, offset);
+  if (got <= 0 || buffer[0] == 0x1A) {
+    close(fd);
+    return false;
+  }
   size_t end = 0;
   while (end < static_cast<size_t>(got) && buffer[end] != '\n' && buffer[end] != 0x1A) ++end;
-  offset +=
-      static_cast<off_t>(end < static_cast<size_t>(got) && buffer[end] == '\n' ? end + 1 : end);
   line.assign(buffer, end);
+  if (end == static_cast<size_t>(got)) {
+    offset = SkipRestOfLine(fd, offset + got);
+  } else {
+    offset += static_cast<off_t>(buffer[end] == '\n' ? end + 1 : end);
+  }
+  close(fd);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }
@@ -88,9 +125,11 @@ BatchFile FindBatchFile(const std::string& text) {
   const std::string& word = batch.arguments[0];
   const std::string name = EndsWithBatch(word) ? word : word + ".BAT";
   ResolvedPath path;
-  if (ResolveDosPath(name.c_str(), path) && path.device == Device::kNone &&
-      access(path.host.c_str(), R_OK) == 0)
+  if (!ResolveDosPath(name.c_str(), path) || path.device != Device::kNone) return batch;
+  if (const int fd = OpenBatchFile(path.host); fd >= 0) {
+    close(fd);
     batch.host = path.host;
+  }
   return batch;
 }
 

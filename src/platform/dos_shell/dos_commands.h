@@ -70,6 +70,7 @@ inline constexpr char kInvalidDirectory[] = "Invalid directory\n";
 inline constexpr char kInvalidDrive[] = "Invalid drive specification\n";
 inline constexpr char kRequiredParameterMissing[] = "Required parameter missing\n";
 inline constexpr char kInvalidParameter[] = "Invalid parameter\n";
+inline constexpr char kTooManyParameters[] = "Too many parameters\n";
 inline constexpr char kSyntaxError[] = "Syntax error\n";
 inline constexpr char kFileCreationError[] = "File creation error\n";
 inline constexpr char kAccessDenied[] = "Access denied\n";

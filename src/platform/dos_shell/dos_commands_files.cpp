@@ -21,10 +21,16 @@ bool IsReadOnly(const std::string& host) {
 
 }  // namespace
 
-// A directory as the argument stands for all its files. Read-only files are left.
+// A directory as the argument stands for all its files. Read-only files are left. A second
+// name is refused, as DOS does: a path cut at a blank (C:\GAMES\SQ 2\X) is not the folder
+// before the blank.
 int DeleteCommand(ShellCommand& command) {
   std::vector<std::string> arguments;
   if (!TakeArguments(command, 1, arguments)) return 1;
+  if (arguments.size() > 1) {
+    ShellMessage(shell_text::kTooManyParameters);
+    return 1;
+  }
   std::string pattern = arguments[0];
   ResolvedPath path;
   struct stat info;

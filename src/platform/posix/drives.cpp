@@ -2,7 +2,9 @@
 // path is rebuilt from its components below the drive's root, ".." pops a component and
 // stops at the root, so no DOS path names anything above a drive's root.
 #include <dirent.h>
+#include <errno.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <climits>
@@ -220,6 +222,33 @@ std::string DosForm(const ResolvedPath& path) {
   if (path.components.empty()) return text + "\\";
   for (const std::string& part : path.components) text += "\\" + part;
   return text;
+}
+
+// statvfs of the deepest folder of the path that exists: the destination is often not
+// made yet. f_bavail counts what an unprivileged writer may take; the product is 64-bit
+// and held below its bound.
+bool DriveFreeSpace(const char* drive, const char* directory, ByteCount& free_bytes,
+                    uint32_t& unit) {
+  const std::string dos_path = std::string(drive) + directory;
+  ResolvedPath path;
+  std::string host = CurrentHostDirectory();
+  if (!dos_path.empty()) {
+    if (!ResolveDosPath(dos_path.c_str(), path)) return false;
+    host = path.host;
+  }
+  struct statvfs info;
+  while (statvfs(host.c_str(), &info) != 0) {
+    const size_t slash = host.find_last_of('/');
+    if ((errno != ENOENT && errno != ENOTDIR) || slash == std::string::npos || host == "/")
+      return false;
+    host.erase(slash == 0 ? 1 : slash);
+  }
+  const uint64_t size = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
+  if (size == 0) return false;
+  const uint64_t blocks = info.f_bavail;
+  free_bytes = blocks > UINT64_MAX / size ? UINT64_MAX : blocks * size;
+  unit = size <= 0x80000000u && (size & (size - 1)) == 0 ? static_cast<uint32_t>(size) : 1;
+  return true;
 }
 
 }  // namespace vyn::platform

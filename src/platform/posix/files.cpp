@@ -44,6 +44,14 @@ bool IsRegularFile(int fd) {
   return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// A regular file that holds bytes: one that a target must be truncated for. A new or empty
+// file is left as it is: truncating it changes nothing, and on ext4 a truncation to 0 makes
+// the close start writing the file back at once, on the installer's one committing thread.
+bool IsNonEmptyRegularFile(int fd) {
+  struct stat info;
+  return fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+}
+
 }  // namespace
 
 bool DeviceDirectoryExists(const ResolvedPath& path) {
@@ -67,7 +75,7 @@ bool CreateTarget(const char* dos_path, DosFile& file) {
     fd = open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
-  if (IsRegularFile(fd) && ftruncate(fd, 0) != 0) {
+  if (IsNonEmptyRegularFile(fd) && ftruncate(fd, 0) != 0) {
     close(fd);
     return false;
   }

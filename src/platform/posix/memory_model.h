@@ -24,6 +24,9 @@ inline InputWord LoadInputWord(InputBytes at) {
   return word;
 }
 
+// A position in the installer's own file, or a number of bytes of files or of a drive.
+using ByteCount = uint64_t;
+
 // The package reader's forward buffer.
 inline constexpr unsigned kPackageReadBufferSize = 64 * 1024;
 

@@ -8,6 +8,10 @@
 
 #include "platform/files.h"
 
+// The seal checker's answer (posix/seal_entry.cpp), linked into the installer alone: other
+// programs over this platform (vynpack, the tests) have no seal and read to the end.
+extern "C" __attribute__((weak)) uint64_t vyn_sealed_end();
+
 namespace vyn::platform {
 
 namespace {
@@ -29,6 +33,10 @@ size_t Fault(ReadOnlyFile& file) {
 }
 
 }  // namespace
+
+ByteCount SealedEnd() {
+  return vyn_sealed_end != nullptr ? vyn_sealed_end() : UINT64_MAX;
+}
 
 bool OpenReadOnly(const char* path, ReadOnlyFile& file) {
   file.handle = open(path, O_RDONLY | O_CLOEXEC);

@@ -4,7 +4,7 @@
 // stub.ld puts everything of this file into the image's first page, which is there
 // whenever the file can start at all; until the check passes nothing else of the image
 // is touched: no call leaves this file (the build links it alone to prove it), no global
-// is written, raw system calls only, the CRC table and the read buffer on the stack.
+// is written, raw system calls only, the CRC tables and the read buffer on the stack.
 // A cut or a changed byte anywhere behind this part is named, exit 255.
 #include <elf.h>
 
@@ -169,13 +169,22 @@ long OpenOwnFile(const Auxiliary& aux) {
 }
 
 // The CRC-32 of the first `length` bytes of `file` with the record's fields (at `fields`)
-// counted as zero; `length` becomes the number of bytes that could be read.
-uint32_t FileCrc32(long file, uint64_t& length, uint64_t fields) {
-  uint32_t table[256];
+// counted as zero; `length` becomes the number of bytes that could be read. Eight bytes a
+// step through eight tables (8 KB on the stack; table k: a byte followed by k zero bytes),
+// the fields zeroed in the buffer first. Placed behind the checker's texts (stub.ld): it
+// runs only for a file of the sealed length, while a cut file's message needs every byte
+// before them.
+[[gnu::noinline, gnu::section(".vyn_seal_whole")]] uint32_t FileCrc32(long file, uint64_t& length,
+                                                                      uint64_t fields) {
+  uint32_t table[8][256];
   for (uint32_t n = 0; n < 256; ++n) {
     uint32_t c = n;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
+    table[0][n] = c;
+  }
+  uint32_t* entry = &table[0][0];
+  for (uint32_t n = 256; n < 8 * 256; ++n) {
+    entry[n] = (entry[n - 256] >> 8) ^ entry[entry[n - 256] & 0xFF];
   }
   uint8_t buffer[kChunk];
   uint32_t crc = ~0u;
@@ -184,18 +193,46 @@ uint32_t FileCrc32(long file, uint64_t& length, uint64_t fields) {
     const uint64_t want = length - done < kChunk ? length - done : kChunk;
     const long n = Call(kRead, file, reinterpret_cast<long>(buffer), static_cast<long>(want));
     if (n <= 0) break;
-    for (long i = 0; i < n; ++i) {
-      const uint64_t at = done + static_cast<uint64_t>(i);
-      const uint8_t byte = at - fields < vyn::startup::kSealFieldsSize ? 0 : buffer[i];
-      crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+    const auto got = static_cast<uint64_t>(n);
+    for (uint64_t f = fields; f < fields + vyn::startup::kSealFieldsSize; ++f) {
+      if (f - done < got) buffer[f - done] = 0;
     }
-    done += static_cast<uint64_t>(n);
+    uint64_t i = 0;
+    for (; i + 8 <= got; i += 8) {
+      const uint8_t* b = buffer + i;
+      const uint32_t x =
+          crc ^ (b[0] | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24);
+      crc = table[7][x & 0xFF] ^ table[6][(x >> 8) & 0xFF] ^ table[5][(x >> 16) & 0xFF] ^
+            table[4][x >> 24] ^ table[3][b[4]] ^ table[2][b[5]] ^ table[1][b[6]] ^ table[0][b[7]];
+    }
+    for (; i < got; ++i) crc = table[0][(crc ^ buffer[i]) & 0xFF] ^ (crc >> 8);
+    done += got;
   }
   length = done;
   return ~crc;
 }
 
+// The `count` bytes (1 to kMostPadding) behind the sealed length are all Ctrl-Z padding.
+bool OnlyPadding(long file, uint64_t sealed, uint64_t count) {
+  uint8_t tail[vyn::startup::kMostPadding];
+  if (Call(kSeek, file, static_cast<long>(sealed), kSeekSet) != static_cast<long>(sealed) ||
+      Call(kRead, file, reinterpret_cast<long>(tail), static_cast<long>(count)) !=
+          static_cast<long>(count))
+    return false;
+  for (uint64_t i = 0; i < count; ++i) {
+    if (tail[i] != vyn::startup::kPaddingByte) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+// After the check: the sealed length of a sealed installer, else UINT64_MAX. Called by the
+// platform's reading of the package, long after the check passed.
+extern "C" uint64_t vyn_sealed_end() {
+  using namespace vyn::startup;
+  return Field(kSealStateOffset, 4) == kSealWholeFile ? Field(kSealLengthOffset, 8) : ~uint64_t{0};
+}
 
 // Returns when the installer is unsealed or whole; otherwise ends it with the fault.
 extern "C" void vyn_check_seal(const uintptr_t* stack) {
@@ -208,7 +245,9 @@ extern "C" void vyn_check_seal(const uintptr_t* stack) {
   const long file = OpenOwnFile(aux);
   const long end = Call(kSeek, file, 0, kSeekEnd);
   const uint64_t present = end < 0 ? 0 : static_cast<uint64_t>(end);
-  if (present != sealed) Incomplete(present, sealed);
+  const bool padded = present > sealed && present - sealed <= kMostPadding &&
+                      OnlyPadding(file, sealed, present - sealed);
+  if (present != sealed && !padded) Incomplete(present, sealed);
   uint64_t read = Call(kSeek, file, 0, kSeekSet) == 0 ? sealed : 0;
   const uint32_t crc = FileCrc32(file, read, FieldsOffset(aux));
   // The length was there a moment ago: a read that fails or ends early is no damage.

@@ -24,3 +24,7 @@ add_custom_target(vyn_stub ALL DEPENDS vynsetup seal_entry_alone)
 foreach(target vyn_platform vyn_startup vyn_variables vyn_extract vyn_script vynsetup)
   target_compile_options(${target} PRIVATE -Oz)
 endforeach()
+# The LZMA decoder, the default installer's hot loop on every core, built for speed (-O2):
+# its bit decode and bit trees inline.
+set_source_files_properties(${VYN_SOURCE_DIR}/src/codec/decode/lzma_decoder.cpp
+  TARGET_DIRECTORY vyn_codec PROPERTIES COMPILE_OPTIONS -O2)

@@ -32,7 +32,10 @@ PHDRS
 SECTIONS
 {
   . = 0x200000 + SIZEOF_HEADERS;
-  .seal : { KEEP(*seal_entry.cpp.o(.text .text.* .rodata .rodata.* .data .data.*)) } :checker
+  .seal : {
+    KEEP(*seal_entry.cpp.o(.text .text.* .rodata .rodata.* .data .data.*))
+    KEEP(*seal_entry.cpp.o(.vyn_seal_whole))  /* the CRC, behind the texts a cut file needs */
+  } :checker
   __seal_end = ALIGN(64);  /* the page offset at which the bss and the code start */
 
   . = ALIGN(PAGE) + (__seal_end & (PAGE - 1));

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/common/ascii_case.h"
+#include "platform/common/path_folders.h"
 #include "platform/windows/kernel32.h"
 
 namespace vyn::platform {
@@ -31,6 +32,36 @@ void CurrentDirectory(char* buffer, size_t size) {
   const size_t kept = length < size ? length : size - 1;
   memcpy(buffer, directory, kept);
   buffer[kept] = '\0';
+}
+
+// GetDiskFreeSpaceExA on the deepest folder of the full path that exists (the destination
+// is often not made yet), one folder up at a time to the root; the unit from
+// GetDiskFreeSpaceA on the same folder where it answers.
+bool DriveFreeSpace(const char* drive, const char* directory, ByteCount& free_bytes,
+                    uint32_t& unit) {
+  char dos_path[MAX_PATH], folder[MAX_PATH];
+  const size_t drive_length = strlen(drive), directory_length = strlen(directory);
+  if (drive_length + directory_length >= sizeof dos_path) return false;
+  memcpy(dos_path, drive, drive_length);
+  memcpy(dos_path + drive_length, directory, directory_length + 1);
+  const DWORD n =
+      GetFullPathNameA(dos_path[0] != '\0' ? dos_path : ".", sizeof folder, folder, nullptr);
+  if (n == 0 || n >= sizeof folder) return false;
+  size_t length = n;
+  ULARGE_INTEGER available;
+  while (!GetDiskFreeSpaceExA(folder, &available, nullptr, nullptr)) {
+    while (length > 0 && IsPathSeparator(folder[length - 1])) --length;
+    while (length > 0 && !IsPathSeparator(folder[length - 1])) --length;
+    if (length == 0) return false;
+    folder[length] = '\0';
+  }
+  free_bytes = available.QuadPart;
+  DWORD sectors = 0, bytes = 0, free_clusters = 0, clusters = 0;
+  const bool told = GetDiskFreeSpaceA(folder, &sectors, &bytes, &free_clusters, &clusters);
+  unit = told && sectors * bytes != 0 && (sectors * bytes & (sectors * bytes - 1)) == 0
+             ? sectors * bytes
+             : 1;
+  return true;
 }
 
 }  // namespace vyn::platform

@@ -9,6 +9,7 @@
 #include "platform/common/ascii_case.h"
 #include "platform/windows/dos_stamp.h"
 #include "platform/windows/kernel32.h"
+#include "platform/windows/seal_entry.h"
 
 namespace vyn::platform {
 namespace {
@@ -163,6 +164,10 @@ bool NamesDevice(const char* dos_path) {
     if (EqualsIgnoringCase(base, device)) return true;
   }
   return false;
+}
+
+ByteCount SealedEnd() {
+  return SealedLength();
 }
 
 bool OpenReadOnly(const char* path, ReadOnlyFile& file) {

@@ -140,7 +140,30 @@ uint32_t FileCrc32(HANDLE file, uint64_t& length, uint64_t fields) {
   return ~crc;
 }
 
+// The `count` bytes (1 to kMostPadding) behind the sealed length are all Ctrl-Z padding;
+// the file is read from its start again afterwards.
+bool OnlyPadding(HANDLE file, uint64_t sealed, uint64_t count) {
+  uint8_t tail[startup::kMostPadding];
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(sealed);
+  DWORD n = 0;
+  const bool read = SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+                    ReadFile(file, tail, static_cast<DWORD>(count), &n, nullptr) && n == count;
+  at.QuadPart = 0;
+  if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || !read) return false;
+  for (uint64_t i = 0; i < count; ++i) {
+    if (tail[i] != startup::kPaddingByte) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+uint64_t SealedLength() {
+  return Field(startup::kSealStateOffset, 4) == startup::kSealWholeFile
+             ? Field(startup::kSealLengthOffset, 8)
+             : ~uint64_t{0};
+}
 
 void CheckSeal() {
   using namespace startup;
@@ -151,7 +174,9 @@ void CheckSeal() {
   HANDLE file = OpenOwnFile();
   LARGE_INTEGER size;
   const uint64_t present = GetFileSizeEx(file, &size) ? static_cast<uint64_t>(size.QuadPart) : 0;
-  if (present != sealed) Incomplete(present, sealed);
+  const bool padded = present > sealed && present - sealed <= kMostPadding &&
+                      OnlyPadding(file, sealed, present - sealed);
+  if (present != sealed && !padded) Incomplete(present, sealed);
   uint64_t read = sealed;
   const uint32_t crc = FileCrc32(file, read, FieldsOffset());
   // The length was there a moment ago: a read that fails or ends early is no damage.

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -42,16 +43,26 @@ uint32_t BlockPipeline::BlockCount(uint64_t file_size) {
   return static_cast<uint32_t>((file_size + codec::kBlockSize - 1) / codec::kBlockSize);
 }
 
-void BlockPipeline::Compress(codec::EncoderState& state, const Job& job, Slot& slot) const {
-  std::vector<uint8_t> data(job.length);
+// Reads the block of `job` from its source file, or from the bytes held for it.
+std::optional<std::string> BlockPipeline::Read(const Job& job, std::vector<uint8_t>& data) const {
+  if (const std::string* content = files_[job.file].content) {
+    std::copy_n(content->begin() + static_cast<ptrdiff_t>(job.offset), job.length, data.begin());
+    return std::nullopt;
+  }
   const int fd = open(files_[job.file].path.c_str(), O_RDONLY | O_CLOEXEC);
   const ssize_t n =
       fd < 0 ? -1 : pread(fd, data.data(), job.length, static_cast<off_t>(job.offset));
   const int read_errno = errno;
   if (fd >= 0) close(fd);
-  if (n != static_cast<ssize_t>(job.length)) {
-    slot.error = "cannot read '" + files_[job.file].path + "': " +
-                 (n < 0 ? std::string(strerror(read_errno)) : std::string("it became shorter"));
+  if (n == static_cast<ssize_t>(job.length)) return std::nullopt;
+  return "cannot read '" + files_[job.file].path +
+         "': " + (n < 0 ? std::string(strerror(read_errno)) : std::string("it became shorter"));
+}
+
+void BlockPipeline::Compress(codec::EncoderState& state, const Job& job, Slot& slot) const {
+  std::vector<uint8_t> data(job.length);
+  if (std::optional<std::string> error = Read(job, data)) {
+    slot.error = std::move(*error);
     return;
   }
   codec::StoreBlock(state, data.data(), job.length, files_[job.file].method, level_,

@@ -20,6 +20,7 @@ struct SourceFile {
   std::string path;
   uint64_t size = 0;
   int method = codec::kMethodAuto;
+  const std::string* content = nullptr;  // the bytes themselves (a console text), else read
 };
 
 struct StoredBlock {
@@ -49,6 +50,7 @@ class BlockPipeline {
     StoredBlock block;
     std::string error;
   };
+  std::optional<std::string> Read(const Job& job, std::vector<uint8_t>& data) const;
   void Compress(codec::EncoderState& state, const Job& job, Slot& slot) const;
 
   std::vector<SourceFile> files_;

@@ -120,7 +120,8 @@ int RunBuild(const BuildCommand& command) {
   CheckScript(script, script_messages, command.strict);
   if (command.uninstaller || script.uninstaller) AddUninstaller(script, script_messages);
   script_messages.Release();
-  if (script_messages.errors() != 0) return kExitUsage;
+  const int console_errors = ConvertConsoleTexts(script, script_messages);
+  if (script_messages.errors() != 0 || console_errors != 0) return kExitUsage;
   Stub stub;
   if (!command.package_only) {
     std::optional<Stub> loaded = LoadStub(command, inputs);
@@ -133,10 +134,6 @@ int RunBuild(const BuildCommand& command) {
   options.progress = !command.quiet && isatty(STDERR_FILENO);
   const bool foreign_stub = !command.package_only && stub.seal_records == 0;
   if (foreign_stub) options.choice.classic_only = true;
-  // The DOS stub supplies the classic work area (its data segment has no room for more):
-  // LZMA blocks for it, or for a bare package with --target dos, keep to lc + lp <= 1.
-  const bool for_dos = command.package_only ? command.target == Target::kDos : stub.mz;
-  if (for_dos) options.choice.work_area = codec::kClassicWorkAreaSize;
   if (!CheckClassicMethods(script, options, foreign_stub, script_messages)) return kExitUsage;
   Diagnostics output_messages(command.output);
   return BuildPackage(script, options, stub, std::move(inputs), command.output,

@@ -2,6 +2,7 @@
 // folder), each returning the exit status: 0 success, 2 a usage or script error.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct PackCommand {
 // The default script for a folder, for `vynpack pack --print-script` and the build; its
 // FILES line carries the command's --dos-names and --exclude.
 std::string DefaultScript(const PackCommand& command, const std::string& destination);
+// The --dest text as SET_PATH holds it (pack_destination.cpp): "d:/apps/x/" is D:\APPS\X\,
+// "D:" is D:\; empty after an error in `d` when it cannot be a DOS destination.
+std::optional<std::string> PackDestination(const std::string& given, Diagnostics& d);
 int RunPack(PackCommand& command);
 
 }  // namespace vyn::pack

@@ -3,6 +3,7 @@
 #include "build/did_you_mean.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 
 #include "platform/common/ascii_case.h"
@@ -10,20 +11,35 @@
 namespace vyn::pack {
 namespace {
 
-// Edits (insert, delete, replace, swap two neighbours) that turn `a` into `b`.
-size_t EditDistance(const std::string& a, const std::string& b) {
-  std::vector<std::vector<size_t>> cost(a.size() + 1, std::vector<size_t>(b.size() + 1));
-  for (size_t i = 0; i <= a.size(); ++i) cost[i][0] = i;
-  for (size_t j = 0; j <= b.size(); ++j) cost[0][j] = j;
+// Edits (insert, delete, replace, swap two neighbours) that turn `a` into `b`, or `most` + 1
+// once it is sure to be more: the table is kept three rows at a time (a swap looks two rows
+// back), and when two rows in a row hold nothing up to `most`, no later cell can.
+size_t EditDistance(const std::string& a, const std::string& b, size_t most = SIZE_MAX - 1) {
+  const size_t width = b.size() + 1;
+  std::vector<size_t> rows(3 * width);
+  size_t* before = rows.data();   // row i - 2
+  size_t* last = before + width;  // row i - 1
+  size_t* row = last + width;     // row i
+  for (size_t j = 0; j < width; ++j) last[j] = j;
+  bool last_past = false;
   for (size_t i = 1; i <= a.size(); ++i) {
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t replace = cost[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-      cost[i][j] = std::min({cost[i - 1][j] + 1, cost[i][j - 1] + 1, replace});
+    row[0] = i;
+    size_t least = i;
+    for (size_t j = 1; j < width; ++j) {
+      const size_t replace = last[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+      row[j] = std::min({last[j] + 1, row[j - 1] + 1, replace});
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-        cost[i][j] = std::min(cost[i][j], cost[i - 2][j - 2] + 1);
+        row[j] = std::min(row[j], before[j - 2] + 1);
+      least = std::min(least, row[j]);
     }
+    if (least > most && last_past) return most + 1;
+    last_past = least > most;
+    size_t* const reused = before;
+    before = last;
+    last = row;
+    row = reused;
   }
-  return cost[a.size()][b.size()];
+  return std::min(last[width - 1], most + 1);
 }
 
 std::string Folded(std::string text) {
@@ -42,7 +58,7 @@ std::string NearestIgnoringCase(const std::string& word, const std::vector<std::
     // Lengths further apart than `most` are more edits apart: not worth the table.
     if (std::max(word.size(), candidate.size()) - std::min(word.size(), candidate.size()) > most)
       continue;
-    const size_t distance = EditDistance(folded, Folded(candidate));
+    const size_t distance = EditDistance(folded, Folded(candidate), most);
     if (distance > most) continue;
     const std::tuple<size_t, size_t> cost{distance, EditDistance(word, candidate)};
     if (cost < best_cost || (cost == best_cost && candidate < best)) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "build/did_you_mean.h"
 
@@ -18,13 +19,22 @@ size_t EditsAllowed(const std::string& name) {
   return name.size() <= 5 ? 1 : 2;
 }
 
+// The names `folder` holds, listed once a run: a script's many missing FROM paths into one
+// big folder would list it again for each.
+const std::vector<std::string>& EntriesOf(const fs::path& folder) {
+  static std::map<std::string, std::vector<std::string>> listed;
+  const auto [at, added] = listed.try_emplace(folder.lexically_normal().string());
+  std::error_code error;
+  if (added) {
+    for (const auto& entry : fs::directory_iterator(folder, error))
+      at->second.push_back(entry.path().filename());
+  }
+  return at->second;
+}
+
 // The entry of `folder` nearest to `name`, or empty.
 std::string NearestEntry(const fs::path& folder, const std::string& name) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error))
-    names.push_back(entry.path().filename());
-  return NearestIgnoringCase(name, names, EditsAllowed(name));
+  return NearestIgnoringCase(name, EntriesOf(folder), EditsAllowed(name));
 }
 
 }  // namespace

@@ -56,9 +56,13 @@ std::string DefaultScript(const PackCommand& command, const std::string& destina
 }
 
 int RunPack(PackCommand& command) {
-  std::string destination =
-      command.destination.empty() ? DefaultDestination(command.folder) : command.destination;
-  if (!destination.ends_with('\\')) destination += '\\';
+  std::string destination = DefaultDestination(command.folder);
+  if (!command.destination.empty()) {
+    Diagnostics d("vynpack");
+    const std::optional<std::string> given = PackDestination(command.destination, d);
+    if (!given) return kExitUsage;
+    destination = *given;
+  }
   const std::string text = DefaultScript(command, destination);
   if (command.print_script) {
     fwrite(text.data(), 1, text.size(), stdout);

@@ -1,5 +1,6 @@
 // BuildPackage: sources are measured first (size, default stamp), then the stream is
-// written front to back while the pipeline supplies each file's blocks in order.
+// written front to back while the pipeline supplies each file's blocks in order. A console
+// text goes in as ConvertConsoleTexts left it, from memory.
 #include "build/package_builder.h"
 
 #include <sys/stat.h>
@@ -71,10 +72,6 @@ class StreamWriter {
   uint32_t crc_ = 0;
 };
 
-std::string SourcePath(const Script& script, const Instruction& in) {
-  return in.source.starts_with('/') ? in.source : script.folder + "/" + in.source;
-}
-
 // Sizes, stamps and methods of the sources, in the order of their FILE instructions.
 bool MeasureSources(const Script& script, const BuildOptions& options,
                     std::vector<SourceFile>& files, std::vector<DosDateTime>& stamps,
@@ -90,8 +87,10 @@ bool MeasureSources(const Script& script, const BuildOptions& options,
     }
     inputs.identities.push_back({info.st_dev, info.st_ino});
     inputs.names.push_back("source '" + in.source + "'");
-    files.push_back(
-        {path, static_cast<uint64_t>(info.st_size), in.method.value_or(options.method)});
+    // A console text is stored as converted (its expanded size is the converted size).
+    const std::string* shown = in.console_bytes ? &*in.console_bytes : nullptr;
+    files.push_back({path, shown ? shown->size() : static_cast<uint64_t>(info.st_size),
+                     in.method.value_or(options.method), shown});
     stamps.push_back(in.stamp.value_or(DefaultStamp(info.st_mtime)));
   }
   return true;

@@ -28,10 +28,14 @@ struct Instruction {
   SourcePosition source_at;
   std::optional<DosDateTime> stamp;  // TIME; else taken from the source
   std::optional<int> method;         // METHOD; else the command line's
+  // FILE "CON": AS_IS keeps the source's bytes; else the text as shown, converted to the
+  // code page with CR LF line ends (ConvertConsoleTexts), once it is converted.
+  bool as_is = false;
+  std::optional<std::string> console_bytes;
   // FILES: `operand` is the target folder ("" or ending in a backslash), `source` a
   // folder (taken whole) or a pattern; replaced by FILE records before the checks.
   bool tree = false;
-  int code_page = 437;                // FILES: the code page of the names it gives
+  int code_page = 437;                // FILES: of the names it gives; FILE "CON": of the text shown
   bool short_names = false;           // FILES: DOS_NAMES AUTO, an 8.3 name for a name that is none
   std::vector<std::string> excluded;  // FILES: EXCLUDE patterns, of host paths in the tree
   bool generated = false;  // made by vynpack (a FILES record, a folder line), not written
@@ -72,6 +76,16 @@ void CheckScript(const Script& script, Diagnostics& diagnostics, bool strict = f
 // entries of a tree that are no files, and links to files out of it, are named in warnings,
 // or each in an error when `strict` (--strict).
 void ExpandTrees(Script& script, Diagnostics& diagnostics, bool strict = false);
+
+// Converts the source of every FILE "CON" without AS_IS into the bytes the console shows
+// (console_text.cpp): UTF-8 to the record's code page, LF line ends to CR LF, a byte-order
+// mark dropped, the text ended at a Ctrl-Z. A character the code page lacks is an error in
+// the text's own file:line:col; a source that cannot be read is left to CheckScript. The
+// number of errors.
+int ConvertConsoleTexts(Script& script, const Diagnostics& script_messages);
+
+// The path of a FILE's source: as written when absolute, else below the script's folder.
+std::string SourcePath(const Script& script, const Instruction& in);
 
 // Puts before each FILE in a folder the command lines that make its folders, parents
 // first, each folder once where it is known to exist (folder_creation.cpp). Only for a

@@ -1,7 +1,7 @@
 // The script parser: one instruction a line, a keyword per opcode of the table, operands
-// converted to the code page. FILE takes FROM "source" and the options TIME and METHOD,
-// FILES those and DOS_NAMES and EXCLUDE; CODEPAGE n chooses the code page of the lines
-// that follow it; UNINSTALLER, anywhere, asks for the uninstaller.
+// converted to the code page. FILE takes FROM "source" and the options TIME, METHOD and
+// AS_IS, FILES the first two and DOS_NAMES and EXCLUDE; CODEPAGE n chooses the code page of
+// the lines that follow it; UNINSTALLER, anywhere, asks for the uninstaller.
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -12,6 +12,7 @@
 #include "build/script_lexer.h"
 #include "codec/encode/block_encoder.h"
 #include "extract/file_record_layout.h"
+#include "platform/common/ascii_case.h"
 #include "script/opcodes.h"
 #include "shared/code_page_text.h"
 #include "shared/method_keyword.h"
@@ -161,11 +162,21 @@ bool ParseTreeOption(LineParser& p, const std::string& option, Instruction& in) 
   return true;
 }
 
+// FILE only: AS_IS, which keeps a console text's bytes; any other file is installed as it
+// is anyway, so there it only earns a warning.
+void ParseAsIs(LineParser& p, SourcePosition at, Instruction& in) {
+  in.as_is = true;
+  if (!platform::EqualsIgnoringCase(in.operand.c_str(), "CON"))
+    p.d.Warning(at, "AS_IS changes nothing here: only a console text (FILE \"CON\") is converted",
+                "every other file is installed with its bytes as they are");
+}
+
 bool ParseFileOptions(LineParser& p, Instruction& in) {
   const std::vector<std::string> options =
       in.tree ? std::vector<std::string>{"TIME", "METHOD", "DOS_NAMES", "EXCLUDE"}
-              : std::vector<std::string>{"TIME", "METHOD"};
-  const std::string expected = in.tree ? "TIME, METHOD, DOS_NAMES or EXCLUDE" : "TIME or METHOD";
+              : std::vector<std::string>{"TIME", "METHOD", "AS_IS"};
+  const std::string expected =
+      in.tree ? "TIME, METHOD, DOS_NAMES or EXCLUDE" : "TIME, METHOD or AS_IS";
   while (!p.AtEnd()) {
     const SourcePosition at = p.Here();
     const std::optional<std::string> option = p.Word(expected);
@@ -178,10 +189,14 @@ bool ParseFileOptions(LineParser& p, Instruction& in) {
       ok = ParseMethod(p, in);
     } else if (in.tree && (word == "DOS_NAMES" || word == "EXCLUDE")) {
       ok = ParseTreeOption(p, word, in);
+    } else if (!in.tree && word == "AS_IS") {
+      ParseAsIs(p, at, in);
     } else {
       const bool tree_option = word == "DOS_NAMES" || word == "EXCLUDE";
       p.d.Error(at, "unexpected '" + *option + "': expected " + expected,
-                tree_option ? word + " is an option of FILES" : DidYouMean(word, options));
+                tree_option       ? word + " is an option of FILES"
+                : word == "AS_IS" ? "AS_IS is an option of FILE \"CON\", a console text"
+                                  : DidYouMean(word, options));
       ok = false;
     }
     if (!ok) return false;
@@ -195,6 +210,7 @@ bool ParseFile(LineParser& p, Instruction& in) {
   if (!target || !CheckLength(*target, kLongestTarget, "target name", in.operand_at, p.d))
     return false;
   in.operand = *target;
+  in.code_page = p.page.number();
   const std::optional<std::string> from = p.Word("FROM and the source file");
   if (!from) return false;
   if (Upper(*from) != "FROM") {

@@ -12,36 +12,6 @@ namespace {
 
 constexpr char kEndOfFile = '\x1A';
 
-// Bytes of the valid UTF-8 sequence at `at`, 0 when it is not one.
-size_t ValidSequence(std::string_view text, size_t at) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  if (lead < 0x80) return 1;
-  const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                        : lead >= 0xE0 && lead <= 0xEF ? 3
-                        : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                       : 0;
-  if (length == 0 || at + length > text.size()) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-  }
-  const unsigned char second = byte(at + 1);
-  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
-    return 0;  // overlong, a surrogate, or beyond U+10FFFF
-  return length;
-}
-
-// The offset of the first byte that is not valid UTF-8, or npos.
-size_t FirstInvalidByte(std::string_view text) {
-  for (size_t at = 0; at < text.size();) {
-    const size_t length = ValidSequence(text, at);
-    if (length == 0) return at;
-    at += length;
-  }
-  return std::string::npos;
-}
-
 // The number of "CODEPAGE n" when it is the first line with a keyword, else 0.
 int LeadingCodePage(std::string_view text) {
   while (!text.empty()) {
@@ -70,7 +40,7 @@ int LeadingCodePage(std::string_view text) {
 std::string Printable(std::string_view text) {
   std::string out;
   for (size_t at = 0; at < text.size();) {
-    const size_t length = ValidSequence(text, at);
+    const size_t length = Utf8ValidSequence(text, at);
     out += length == 0 ? std::string("?") : std::string(text.substr(at, length));
     at += std::max<size_t>(length, 1);
   }
@@ -123,7 +93,7 @@ std::optional<std::string> ScriptTextAsUtf8(std::string_view bytes, const std::s
   bytes = bytes.substr(0, std::min(bytes.find(kEndOfFile), bytes.size()));
   const bool utf8 = encoding.empty() || encoding == "utf-8" || encoding == "UTF-8";
   int page_number = utf8 ? 0 : ParseEncodingName(encoding).value_or(-1);
-  const size_t bad = page_number == 0 ? FirstInvalidByte(bytes) : std::string::npos;
+  const size_t bad = page_number == 0 ? FirstInvalidUtf8Byte(bytes) : std::string::npos;
   if (bad != std::string::npos && encoding.empty()) page_number = LeadingCodePage(bytes);
   if (bad != std::string::npos && page_number == 0) {
     ReportNotUtf8(bytes, bad, d);

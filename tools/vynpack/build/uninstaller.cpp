@@ -3,9 +3,10 @@
 //   @ECHO OFF
 //   IF EXIST %ID_%DATA\MAPS.DAT DEL %ID_%DATA\MAPS.DAT     every installed file
 //   IF EXIST %ID_%DATA\NUL RD %ID_%DATA                    its folders, deepest first
-//   DEL %ID_%UNINSTAL.BAT                                  itself, last
+//   IF EXIST %ID_%UNINSTAL.BAT DEL %ID_%UNINSTAL.BAT       itself, last
 // WRITE expands %ID_% as the installer runs, so a typed destination or /D= is the one named.
 #include <algorithm>
+#include <set>
 
 #include "build/script.h"
 #include "platform/common/ascii_case.h"
@@ -25,6 +26,11 @@ constexpr size_t kLongestBatchLine = 127;
 std::string Folded(std::string text) {
   platform::UpperCaseAscii(text);
   return text;
+}
+
+// One file or folder below one destination: the prefix as written, the name in any case.
+std::string EntryKey(const std::string& prefix, const std::string& name) {
+  return prefix + '\0' + Folded(name);
 }
 
 bool IsConsole(const std::string& target) {
@@ -61,6 +67,7 @@ struct Listed {
 struct Destination {
   std::string drive, path;  // the latest SET_DRIVE and SET_PATH operands
   int changes = 0;          // destination instructions so far
+  SourcePosition named_at;  // the operand of the latest SET_DRIVE or SET_PATH
   bool set = false;         // a SET_DRIVE with a drive or a SET_PATH ran outside any section
   // The question (or a SET inside a section) that makes the drive or the path unknown until
   // a SET outside any section; ASK_PATH counts for both, since /D= gives it a drive too.
@@ -104,6 +111,7 @@ class UninstallerWriter {
       if (in.opcode == OP_ASK_PATH) dest_.drive_asked = in.at;
     } else {
       (drive ? dest_.drive : dest_.path) = in.operand;
+      dest_.named_at = in.operand_at;
       (drive ? dest_.drive_asked : dest_.path_asked) = std::nullopt;
       dest_.set = dest_.set || !in.operand.empty();
     }
@@ -161,6 +169,18 @@ class UninstallerWriter {
     return true;
   }
 
+  // The destination %ID_% holds when the defaults stand must fit a batch line as the names do.
+  void CheckDefault(const std::string& destination) {
+    const std::string unfit = UnfitCharacter(destination);
+    if (unfit.empty() || default_reported_) return;
+    default_reported_ = true;
+    d_.Error(dest_.named_at,
+             "the uninstaller's batch file cannot name the destination '" + destination +
+                 "': it holds " + unfit +
+                 ", which a command interpreter reads as syntax (DOS has no quotes)",
+             "choose a destination without it, or leave out UNINSTALLER and --uninstaller");
+  }
+
   void AddBlock(SourcePosition at, std::vector<Instruction>& out);
   std::vector<Listed> Files(std::string& final_default);
   std::optional<std::string> PrefixOf(int changes, SourcePosition at, bool& reported);
@@ -179,6 +199,7 @@ class UninstallerWriter {
   Diagnostics& d_;
   Destination dest_;
   int open_sections_ = 0;
+  bool default_reported_ = false;
   std::vector<Entry> entries_;
   std::vector<Snapshot> snapshots_;
 };
@@ -209,22 +230,21 @@ std::optional<std::string> UninstallerWriter::PrefixOf(int changes, SourcePositi
 std::vector<Listed> UninstallerWriter::Files(std::string& final_default) {
   final_default = dest_.drive + dest_.path;
   std::vector<Listed> files;
+  std::set<std::string> seen;
   bool reported = false;
   for (const Entry& e : entries_) {
     const std::optional<std::string> prefix = PrefixOf(e.changes, e.at, reported);
     if (!prefix) continue;
-    const std::string unfit = UnfitCharacter(*prefix == kVariable ? e.name : *prefix + e.name);
+    const std::string named = *prefix == kVariable ? e.name : *prefix + e.name;
+    const std::string unfit = UnfitCharacter(named);
     if (!unfit.empty()) {
       d_.Error(e.at,
-               "the uninstaller's batch file cannot name '" + e.name + "': it holds " + unfit +
+               "the uninstaller's batch file cannot name '" + named + "': it holds " + unfit +
                    ", which a command interpreter reads as syntax (DOS has no quotes)",
                "rename the file, or leave out UNINSTALLER and --uninstaller");
       continue;
     }
-    const auto same = [&](const Listed& l) {
-      return l.prefix == *prefix && Folded(l.name) == Folded(e.name);
-    };
-    if (std::none_of(files.begin(), files.end(), same)) files.push_back({*prefix, e.name, e.at});
+    if (seen.insert(EntryKey(*prefix, e.name)).second) files.push_back({*prefix, e.name, e.at});
   }
   return files;
 }
@@ -237,14 +257,12 @@ size_t Depth(const std::string& path) {
 // with the default destination for %ID_%), each once.
 std::vector<Listed> FoldersOf(const std::vector<Listed>& files, const std::string& final_default) {
   std::vector<Listed> folders;
+  std::set<std::string> seen;
   for (const Listed& f : files) {
     for (size_t end = f.name.find('\\'); end != std::string::npos;
          end = f.name.find('\\', end + 1)) {
       const Listed folder{f.prefix, f.name.substr(0, end), f.at};
-      const auto same = [&](const Listed& l) {
-        return l.prefix == folder.prefix && Folded(l.name) == Folded(folder.name);
-      };
-      if (std::none_of(folders.begin(), folders.end(), same)) folders.push_back(folder);
+      if (seen.insert(EntryKey(folder.prefix, folder.name)).second) folders.push_back(folder);
     }
   }
   const auto depth = [&](const Listed& l) {
@@ -275,6 +293,7 @@ void UninstallerWriter::AddBlock(SourcePosition at, std::vector<Instruction>& ou
   }
   std::string final_default;
   const std::vector<Listed> files = Files(final_default);
+  CheckDefault(final_default);
   std::vector<std::string> lines = {"@ECHO OFF"};
   for (const Listed& f : files) {
     const std::string path = f.prefix + f.name;
@@ -284,7 +303,11 @@ void UninstallerWriter::AddBlock(SourcePosition at, std::vector<Instruction>& ou
     const std::string path = f.prefix + f.name;
     lines.push_back("IF EXIST " + path + "\\NUL RD " + path);
   }
-  lines.push_back("DEL " + std::string(kVariable) + kBatchName);
+  // Guarded like the others: a typed destination with a blank (C:\GAMES\SQ 2\) would make a
+  // bare DEL name the folder before the blank, and every interpreter here deletes a folder's
+  // files for its name (cmd after a question, the built-in one at once).
+  lines.push_back("IF EXIST " + std::string(kVariable) + kBatchName + " DEL " + kVariable +
+                  kBatchName);
   out.push_back(Line(kCreate + std::string(kVariable) + kBatchName, at));
   for (const std::string& line : lines) {
     std::string expanded = line;

@@ -1,7 +1,8 @@
 // vynpack decompile: DIR/setup.vyn and the payload files DIR/files/..., from which build
 // makes a package with the same instructions, contents and stamps. Each FILE records its
 // TIME, and its METHOD when its blocks tell it (all raw, or all compressed blocks of one
-// method), so that a package vynpack built comes back byte for byte with the same options.
+// method), so that a package vynpack built comes back byte for byte with the same options;
+// a console (CON) record is written AS_IS, its bytes being the converted text already.
 // What a script cannot say (words outside the opcode table, bytes after END, a cut record)
 // is named as the fault it is. A payload file is named after its target, shortened with
 // a stable suffix when the host could not hold the name; its FROM maps it back. The
@@ -16,6 +17,7 @@
 #include "inspect/installer_check.h"
 #include "inspect/name_text.h"
 #include "inspect/streamed_file.h"
+#include "platform/common/ascii_case.h"
 #include "platform/common/seal.h"
 #include "script/opcodes.h"
 #include "shared/code_page_text.h"
@@ -145,6 +147,8 @@ struct Decompiler {
     std::string rest = QuoteText(item.operand, page) + " FROM \"" + payload + "\" TIME \"" +
                        FormatStamp(item.stamp) + "\"";
     if (std::optional<int> method = RecordMethod(item)) rest += " METHOD " + MethodKeyword(*method);
+    // A console text is stored as shown: built again, its bytes must not be converted twice.
+    if (platform::EqualsIgnoringCase(item.operand.c_str(), "CON")) rest += " AS_IS";
     Line("FILE", rest);
   }
 

@@ -51,17 +51,21 @@ FileCheck CheckWholeFileSeal(const WalkedPackage& p, const SealFields& seal, siz
                                             " of " + std::to_string(seal.length) +
                                             " bytes are there (the seal's length)"};
   }
-  if (have > seal.length) {
+  const uint64_t padding = have - seal.length;
+  if (padding != 0 && !IsCtrlZPadding(p.bytes, seal.length)) {
     return {FileVerdict::kSealMismatch, "the installer is damaged: it is " + std::to_string(have) +
                                             " bytes, the seal says " + std::to_string(seal.length)};
   }
-  const uint32_t crc = SealedFileCrc32(p.bytes, record);
+  const uint32_t crc = SealedFileCrc32(p.bytes, record, seal.length);
   if (crc != seal.crc) {
     return {FileVerdict::kSealMismatch, "the installer is damaged: its CRC-32 is " + HexCrc(crc) +
                                             ", the seal says " + HexCrc(seal.crc)};
   }
-  return {FileVerdict::kSealed,
-          std::to_string(have) + " bytes with CRC-32 " + HexCrc(crc) + " (the whole file)"};
+  return {
+      FileVerdict::kSealed,
+      std::to_string(seal.length) + " bytes with CRC-32 " + HexCrc(crc) + " (the whole file)" +
+          (padding == 0 ? "" : ", then " + std::to_string(padding) + " bytes of Ctrl-Z padding"),
+      padding};
 }
 
 FileCheck CutInsideImage(const WalkedPackage& p) {
@@ -100,6 +104,15 @@ FileCheck CheckForeign(const WalkedPackage& p) {
 }
 
 }  // namespace
+
+bool IsCtrlZPadding(const PackageBytes& bytes, uint64_t sealed) {
+  const uint64_t have = bytes.size();
+  if (have <= sealed || have - sealed > startup::kMostPadding) return false;
+  for (uint64_t at = sealed; at < have; ++at) {
+    if (bytes[at] != startup::kPaddingByte) return false;
+  }
+  return true;
+}
 
 FileCheck CheckFile(const WalkedPackage& p) {
   const uint64_t size = p.bytes.size();
@@ -176,6 +189,8 @@ std::optional<WalkedPackage> OpenInstaller(const std::string& path, Diagnostics&
   }
   const FileCheck check = CheckFile(*package);
   if (check.verdict == FileVerdict::kSealMismatch || !check.readable()) d.Error(check.text);
+  // Padding behind END is no stream of bytes that is never read: the seal allows it.
+  if (package->after_end >= check.padding) package->after_end -= check.padding;
   if (check.readable()) return package;
   status = kExitFault;
   return std::nullopt;

@@ -1,7 +1,8 @@
 // Whether a file is a sound installer, in two steps. The whole file first: a file cut
 // inside its program image, and a file that is no installer at all, cannot be read on;
 // a sealed installer must be exactly the file its seal names: every byte of it, stub and
-// package (a seal of older vynpack names the package alone). Then the stream: words
+// package (a seal of older vynpack names the package alone), with at most 1 to 127 bytes
+// of Ctrl-Z padding behind it, as the installer allows. Then the stream: words
 // outside the opcode table, a cut inside an operand or a record, a stream that ends
 // without END (a cut between instructions), bytes after END. Shared by test, list,
 // extract and decompile, so that each names the same faults in the same words.
@@ -32,13 +33,18 @@ enum class FileVerdict {
 
 struct FileCheck {
   FileVerdict verdict = FileVerdict::kUnsealed;
-  std::string text;  // the fault, or for kSealed what the seal holds
+  std::string text;      // the fault, or for kSealed what the seal holds
+  uint64_t padding = 0;  // kSealed: the bytes of Ctrl-Z padding behind the sealed length
   bool readable() const {
     return verdict != FileVerdict::kNotInstaller && verdict != FileVerdict::kCutInsideStub;
   }
 };
 
 FileCheck CheckFile(const WalkedPackage& package);
+
+// 1 to 127 bytes of Ctrl-Z (what an XMODEM download leaves) from `sealed` to the end: a
+// whole-file seal still holds, as the installer's own check says.
+bool IsCtrlZPadding(const PackageBytes& bytes, uint64_t sealed);
 
 enum class StreamFault { kOutsideTable, kCutOperand, kCutRecord, kNoEnd, kAfterEnd };
 

@@ -1,7 +1,12 @@
 // vynpack list -v: the files of a package as unzip -v users expect them, one line each
 // with expanded length, method, stored size, the share saved, date and time, then the
-// totals. The plain listing stays the installer's own (list_command.cpp).
+// totals. A column is as wide as its widest entry (a method such as Deflate, a size of more
+// than 8 digits), and the name comes last, so that nothing slips. The plain listing stays
+// the installer's own (list_command.cpp).
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "codec/encode/block_encoder.h"
 #include "inspect/inspect_commands.h"
@@ -14,10 +19,13 @@
 namespace vyn::pack {
 namespace {
 
-constexpr char kHeader[] =
-    "  Length  Method      Size  Cmpr  Date       Time      Name\n"
-    "--------  ------  --------  ----  ---------- --------  ----\n";
-constexpr char kRule[] = "--------          --------  ----                        -------\n";
+// The columns' widths: at least the header's, wider when a number or a method name needs it,
+// so that a column never slips; the name comes last.
+struct Widths {
+  int length = 8;
+  int method = 6;
+  int size = 8;
+};
 
 std::string MethodName(const WalkedItem& item) {
   const std::optional<int> method = RecordMethod(item);
@@ -34,6 +42,44 @@ int Saved(uint64_t expanded, uint64_t stored) {
   return static_cast<int>((100 * (expanded - stored) + expanded / 2) / expanded);
 }
 
+struct FileLine {
+  uint64_t expanded = 0;
+  uint64_t stored = 0;
+  std::string method;
+  std::string rest;  // date, time and name
+};
+
+int Digits(uint64_t value) {
+  return static_cast<int>(std::to_string(value).size());
+}
+
+void PrintListing(const std::vector<FileLine>& lines, uint64_t expanded, uint64_t stored) {
+  Widths w;
+  w.length = std::max(w.length, Digits(expanded));
+  w.size = std::max(w.size, Digits(stored));
+  for (const FileLine& line : lines)
+    w.method = std::max(w.method, static_cast<int>(line.method.size()));
+  const std::string method_rule(static_cast<size_t>(w.method), '-');
+  printf("%*s  %-*s  %*s  Cmpr  Date       Time      Name\n", w.length, "Length", w.method,
+         "Method", w.size, "Size");
+  printf("%s  %s  %s  ----  ---------- --------  ----\n",
+         std::string(static_cast<size_t>(w.length), '-').c_str(), method_rule.c_str(),
+         std::string(static_cast<size_t>(w.size), '-').c_str());
+  for (const FileLine& line : lines) {
+    printf("%*llu  %-*s  %*llu  %3d%%  %s\n", w.length,
+           static_cast<unsigned long long>(line.expanded), w.method, line.method.c_str(), w.size,
+           static_cast<unsigned long long>(line.stored), Saved(line.expanded, line.stored),
+           line.rest.c_str());
+  }
+  printf("%s  %*s  %s  ----                        -------\n",
+         std::string(static_cast<size_t>(w.length), '-').c_str(), w.method, "",
+         std::string(static_cast<size_t>(w.size), '-').c_str());
+  printf("%*llu  %*s  %*llu  %3d%%                        %zu file%s\n", w.length,
+         static_cast<unsigned long long>(expanded), w.method, "", w.size,
+         static_cast<unsigned long long>(stored), Saved(expanded, stored), lines.size(),
+         lines.size() == 1 ? "" : "s");
+}
+
 }  // namespace
 
 int RunListVerbose(const std::string& path) {
@@ -43,28 +89,22 @@ int RunListVerbose(const std::string& path) {
     Diagnostics(path).Error(error);
     return kExitUsage;
   }
-  fputs(kHeader, stdout);
+  std::vector<FileLine> lines;
   uint64_t all_expanded = 0, all_stored = 0;
-  unsigned files = 0;
   for (const WalkedItem& item : package->items) {
     if (!item.known || item.opcode != script::OP_FILE) continue;
-    uint64_t expanded = 0, stored = 0;
+    FileLine line;
     for (const WalkedBlock& block : item.blocks) {
-      expanded += block.header.expanded_length;
-      stored += block.header.stored_length;
+      line.expanded += block.header.expanded_length;
+      line.stored += block.header.stored_length;
     }
-    printf("%8llu  %-6s  %8llu  %3d%%  %s  %s\n", static_cast<unsigned long long>(expanded),
-           MethodName(item).c_str(), static_cast<unsigned long long>(stored),
-           Saved(expanded, stored), FormatStamp(item.stamp).c_str(),
-           EscapedName(item.operand).c_str());
-    all_expanded += expanded;
-    all_stored += stored;
-    ++files;
+    line.method = MethodName(item);
+    line.rest = FormatStamp(item.stamp) + "  " + EscapedName(item.operand);
+    all_expanded += line.expanded;
+    all_stored += line.stored;
+    lines.push_back(std::move(line));
   }
-  fputs(kRule, stdout);
-  printf("%8llu          %8llu  %3d%%                        %u file%s\n",
-         static_cast<unsigned long long>(all_expanded), static_cast<unsigned long long>(all_stored),
-         Saved(all_expanded, all_stored), files, files == 1 ? "" : "s");
+  PrintListing(lines, all_expanded, all_stored);
   return kExitOk;
 }
 

@@ -81,13 +81,14 @@ uint32_t PackageCrc32(const PackageBytes& bytes, uint64_t from) {
   return Crc32Over(bytes, 0, from, bytes.size());
 }
 
-uint32_t SealedFileCrc32(const PackageBytes& bytes, uint64_t record) {
-  const uint64_t fields = std::min<uint64_t>(record + startup::kSealFieldsOffset, bytes.size());
-  const uint64_t after = std::min<uint64_t>(fields + startup::kSealFieldsSize, bytes.size());
+uint32_t SealedFileCrc32(const PackageBytes& bytes, uint64_t record, uint64_t length) {
+  const uint64_t end = std::min<uint64_t>(length, bytes.size());
+  const uint64_t fields = std::min<uint64_t>(record + startup::kSealFieldsOffset, end);
+  const uint64_t after = std::min<uint64_t>(fields + startup::kSealFieldsSize, end);
   const uint8_t zeros[startup::kSealFieldsSize] = {};
   uint32_t crc = Crc32Over(bytes, 0, 0, fields);
   crc = startup::Crc32(crc, zeros, static_cast<size_t>(after - fields));
-  return Crc32Over(bytes, crc, after, bytes.size());
+  return Crc32Over(bytes, crc, after, end);
 }
 
 }  // namespace vyn::pack

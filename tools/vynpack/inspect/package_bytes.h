@@ -44,8 +44,8 @@ inline constexpr size_t kMapFilesFrom = 16u << 20;
 
 // The CRC-32 of bytes [from, size()), giving the pages back behind it.
 uint32_t PackageCrc32(const PackageBytes& bytes, uint64_t from);
-// The CRC-32 of the whole file as a whole-file seal takes it: the fields of the seal record
-// at `record` (state, length, CRC) counted as zero.
-uint32_t SealedFileCrc32(const PackageBytes& bytes, uint64_t record);
+// The CRC-32 of the file's first `length` bytes (the sealed length) as a whole-file seal
+// takes them: the fields of the seal record at `record` (state, length, CRC) counted as zero.
+uint32_t SealedFileCrc32(const PackageBytes& bytes, uint64_t record, uint64_t length);
 
 }  // namespace vyn::pack

@@ -14,6 +14,7 @@
 #include "package/package_start.h"
 #include "program/messages.h"
 #include "script/opcodes.h"
+#include "shared/seal_record.h"
 
 namespace vyn::pack {
 namespace {
@@ -67,10 +68,19 @@ void WalkRecord(Cursor& c, WalkedItem& item) {
   item.cut = true;
 }
 
+// A DOS installer keeps its seal record right behind its 32-byte MZ header, so its word at
+// 0x3C is the seal's CRC-32: one that happened to point at "PE\0\0" must not make it a PE.
+bool IsSealedDosProgram(const PackageBytes& bytes) {
+  constexpr size_t kMzHeaderSize = 32;
+  return bytes.size() >= 2 && bytes.data()[0] == 'M' && bytes.data()[1] == 'Z' &&
+         FindFrontRecord(bytes.data(), bytes.size()) == kMzHeaderSize;
+}
+
 WalkedPackage WalkPackage(PackageBytes bytes) {
   WalkedPackage package;
   package.bytes = std::move(bytes);
-  package.start = startup::FindPackageStartInMemory(package.bytes.data(), package.bytes.size());
+  package.start = startup::FindPackageStartInMemory(package.bytes.data(), package.bytes.size(),
+                                                    IsSealedDosProgram(package.bytes));
   Cursor c{package.bytes, package.start};
   for (;;) {
     WalkedItem item;

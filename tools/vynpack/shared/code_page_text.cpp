@@ -74,4 +74,33 @@ size_t Utf8SequenceLength(unsigned char lead) {
   return 1;
 }
 
+// Bytes of the valid UTF-8 sequence at `at`, 0 when it is not one.
+size_t Utf8ValidSequence(std::string_view text, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  if (lead < 0x80) return 1;
+  const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+  }
+  const unsigned char second = byte(at + 1);
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+    return 0;  // overlong, a surrogate, or beyond U+10FFFF
+  return length;
+}
+
+size_t FirstInvalidUtf8Byte(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    const size_t length = Utf8ValidSequence(text, at);
+    if (length == 0) return at;
+    at += length;
+  }
+  return std::string::npos;
+}
+
 }  // namespace vyn::pack

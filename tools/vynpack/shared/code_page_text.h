@@ -41,4 +41,10 @@ class CodePage {
 // Length of the UTF-8 sequence that starts with `lead`, 1 for a stray byte.
 size_t Utf8SequenceLength(unsigned char lead);
 
+// Bytes of the valid UTF-8 sequence at `at` (1 to 4), 0 when it is none: a stray or
+// missing continuation byte, an overlong form, a surrogate or a value beyond U+10FFFF.
+size_t Utf8ValidSequence(std::string_view text, size_t at);
+// The offset of the first byte of `text` that is not valid UTF-8, or npos.
+size_t FirstInvalidUtf8Byte(std::string_view text);
+
 }  // namespace vyn::pack
