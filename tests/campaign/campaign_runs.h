@@ -4,7 +4,10 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <iterator>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -61,6 +64,33 @@ std::optional<Ending> DosEnding(const std::string& root, size_t index, std::stri
 // How a run under Wine ended, Wine's own ends told apart: an exception no handler took, an
 // image its loader refused.
 Ending WineEnding(const testing::RunResult& result);
+
+// Up to `most` runs from the end of `queue` for a worker, counted in `busy` until the
+// worker calls DoneBatch; waits while the queue is empty but a busy worker may still give
+// runs back (those behind a hang); empty when every run is done.
+template <typename T>
+std::vector<T> TakeBatch(std::vector<T>& queue, size_t most, int& busy, std::mutex& lock) {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      if (!queue.empty()) {
+        const long take = static_cast<long>(std::min(most, queue.size()));
+        std::vector<T> runs(std::make_move_iterator(queue.end() - take),
+                            std::make_move_iterator(queue.end()));
+        queue.resize(queue.size() - static_cast<size_t>(take));
+        ++busy;
+        return runs;
+      }
+      if (busy == 0) return {};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+inline void DoneBatch(int& busy, std::mutex& lock) {
+  std::lock_guard<std::mutex> hold(lock);
+  --busy;
+}
 
 void CampaignWindows(const Options& options, const std::string& dir, Tally& tally);
 // Damage behind each stub sealed again: returns false when a run was unsound.

@@ -208,20 +208,16 @@ void CampaignDos(const Options& o, const std::string& dir, Tally& tally) {
   std::vector<size_t> queue(plan.size());
   for (size_t i = 0; i < queue.size(); ++i) queue[i] = i;
   std::mutex lock;
+  int busy = 0;
   std::vector<std::thread> workers;
   for (int w = 0; w < o.jobs; ++w) {
     workers.emplace_back([&, w] {
       const std::string root = dir + "/dos-" + std::to_string(w);
       for (;;) {
-        std::vector<size_t> runs;
-        {
-          std::lock_guard<std::mutex> hold(lock);
-          const size_t take = std::min(kDosBatch, queue.size());
-          runs.assign(queue.end() - static_cast<long>(take), queue.end());
-          queue.resize(queue.size() - take);
-        }
+        const std::vector<size_t> runs = TakeBatch(queue, kDosBatch, busy, lock);
         if (runs.empty()) return;
         DosBatch(root, installer, first, plan, runs, queue, tally, lock);
+        DoneBatch(busy, lock);
       }
     });
   }

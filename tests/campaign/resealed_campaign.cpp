@@ -322,22 +322,17 @@ bool ResealedDos(const Options& o, const std::string& dir, const std::string& in
   }
   Counts counts;
   std::mutex lock;
+  int busy = 0;
   const double began = Now();
   std::vector<std::thread> workers;
   for (int w = 0; w < o.jobs; ++w) {
     workers.emplace_back([&, w] {
       const std::string root = dir + "/resealed-dos-" + std::to_string(w);
       for (;;) {
-        std::vector<DosRun> runs;
-        {
-          std::lock_guard<std::mutex> hold(lock);
-          const size_t take = std::min(kDosBatch, queue.size());
-          runs.assign(std::make_move_iterator(queue.end() - static_cast<long>(take)),
-                      std::make_move_iterator(queue.end()));
-          queue.resize(queue.size() - take);
-        }
+        std::vector<DosRun> runs = TakeBatch(queue, kDosBatch, busy, lock);
         if (runs.empty()) return;
         ResealedDosBatch(root, std::move(runs), queue, counts, lock);
+        DoneBatch(busy, lock);
       }
     });
   }
