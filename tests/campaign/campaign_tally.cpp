@@ -70,9 +70,8 @@ void Tally::Begin(const char* platform, size_t size, size_t first_part, size_t r
   started_ = Now();
 }
 
-void Tally::Add(const Damage& d, size_t first_part, Ending ending, bool expected_text,
+void Tally::Add(const Damage& d, bool inside, Ending ending, bool expected_text,
                 const std::string& err) {
-  const bool inside = d.at < first_part;
   const int column =
       d.cut ? (inside ? kCutsInside : kCutsBehind) : (inside ? kFlipsInside : kFlipsBehind);
   int row = kOtherExit;

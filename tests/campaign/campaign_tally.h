@@ -16,7 +16,7 @@ struct Damage {
   int bit = 0;
 };
 
-enum class Ending { kExit255, kCrash, kHang, kNotStarted, kOther };
+enum class Ending { kExit255, kExit0, kCrash, kHang, kNotStarted, kOther };
 
 // Whether `err` is the seal's message for `damage` of `installer`: the counts of a cut,
 // the checksum for a changed byte, the record's own faults for a changed field.
@@ -28,7 +28,8 @@ bool ReadUntilEnd(int fd, std::string& out, int seconds);
 class Tally {
  public:
   void Begin(const char* platform, size_t size, size_t first_part, size_t runs);
-  void Add(const Damage& damage, size_t first_part, Ending ending, bool expected_text,
+  // `inside`: the damage reaches into the first part.
+  void Add(const Damage& damage, bool inside, Ending ending, bool expected_text,
            const std::string& err);
   void Report();
   // No crash, hang, failed start or wrong ending behind the first part, on any platform.

@@ -1,13 +1,17 @@
-// The cut-and-flip campaign: the demo installer built by vynpack for Linux and for DOS, run
-// once for every cut length and for 10,000 random single-bit flips each (on DOS in batches
-// of runs inside one DOSBox, and every 8th cut length inside the first part; --dos-cuts N
-// takes N random cuts instead), each with /V and standard input empty. Every run must end with exit
-// 255 and one of the seal's messages; the program counts crashes (signals, or DOSBox stopping),
-// hangs (no end within the time allowed), runs the system would not start, and other
-// endings, apart for damage inside the first part (the headers and the seal checker, which
-// may still misbehave) and behind it. Built with the tests, not run by ctest:
+// The cut-and-flip campaign: the demo installer built by vynpack for Linux, for DOS and for
+// Windows, run once for every cut length and for 10,000 random single-bit flips each (on DOS
+// in batches of runs inside one DOSBox, and every 8th cut length inside the first part;
+// --dos-cuts N takes N random cuts instead; under Wine every cut length behind the first
+// part, 1,000 random ones inside it and 4,000 flips: windows_campaign.cpp), each with /V
+// and standard input empty. Every run must end with exit 255 and one of the seal's
+// messages; the program counts crashes (signals, DOSBox stopping, Wine's unhandled
+// exceptions), hangs (no end within the time allowed), runs the system would not start, and
+// other endings, apart for damage inside the first part (the headers and the seal checker,
+// which may still misbehave) and behind it. Then the damage sealed again
+// (resealed_campaign.cpp). Built with the tests, not run by ctest:
 //   build/default/tests/campaign/damage_campaign [--flips N] [--dos-cuts N] [--dos-flips N]
-//       [--jobs N] [--seed N] [--linux-only | --dos-only]
+//       [--windows-cuts N] [--windows-flips N] [--resealed N] [--jobs N] [--seed N] [--save DIR]
+//       [--linux-only | --dos-only | --windows-only | --resealed-only]
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -30,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "campaign_runs.h"
 #include "campaign_tally.h"
 #include "dosbox_run.h"
 #include "installer_run.h"
@@ -41,23 +46,9 @@ namespace {
 using testing::ReadFileBytes;
 using testing::WriteFileBytes;
 
-struct Options {
-  int flips = 10000, dos_cuts = -1, dos_flips = 10000;  // -1: every cut length
-  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  unsigned seed = 1;
-  bool linux_runs = true, dos_runs = true;
-};
-
-// The demo built by vynpack for `target`.
 std::string BuildDemo(const std::string& dir, const char* target) {
-  const std::string out = dir + "/SETUP-" + target;
-  const std::string command = std::string(VYN_VYNPACK_PATH) + " build " + VYN_SOURCE_DIR +
-                              "/examples/demo/demo.vyn -q -o " + out + " --target " + target;
-  if (std::system(command.c_str()) != 0) {
-    fprintf(stderr, "campaign: %s failed\n", command.c_str());
-    exit(2);
-  }
-  return ReadFileBytes(out);
+  return BuildInstaller(dir, std::string(VYN_SOURCE_DIR) + "/examples/demo/demo.vyn", target,
+                        std::string("SETUP-") + target);
 }
 
 uint64_t Field(const std::string& bytes, size_t at, int width) {
@@ -81,30 +72,6 @@ size_t MzFirstPart(const std::string& mz) {
   throw std::runtime_error("the DOS entry has no jump to the checker's call");
 }
 
-std::string Damaged(const std::string& installer, const Damage& d) {
-  if (d.cut) return installer.substr(0, d.at);
-  std::string bytes = installer;
-  bytes[d.at] = static_cast<char>(bytes[d.at] ^ (1 << d.bit));
-  return bytes;
-}
-
-// Every cut length (every `inside_step`th inside the first part), or `cuts` random ones;
-// then `flips` random flips.
-std::vector<Damage> Plan(size_t size, size_t first, size_t inside_step, long cuts, size_t flips,
-                         std::mt19937_64& random) {
-  std::vector<Damage> plan;
-  if (cuts < 0) {
-    for (size_t length = 0; length < size; ++length) {
-      if (length >= first || length % inside_step == 0) plan.push_back({true, length, 0});
-    }
-  } else {
-    for (long i = 0; i < cuts; ++i) plan.push_back({true, random() % size, 0});
-  }
-  for (size_t i = 0; i < flips; ++i)
-    plan.push_back({false, random() % size, static_cast<int>(random() % 8)});
-  return plan;
-}
-
 // ---- Linux: each run a child with its own folder, killed after 10 s.
 
 constexpr int kLinuxSeconds = 10;
@@ -113,11 +80,15 @@ constexpr int kBusy = 125;  // the child's exit when exec met another child's op
 
 // Empty when the start met another worker's write handle on the file.
 std::optional<Ending> RunLinuxOnce(const std::string& program, const std::string& folder,
-                                   std::string& err) {
+                                   const std::vector<std::string>& args,
+                                   const std::vector<std::string>& env, std::string& err) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) return Ending::kOther;
-  const char* argv[] = {program.c_str(), "/V", nullptr};
-  const char* envp[] = {"PATH=/usr/bin:/bin", "VYN_THREADS=1", nullptr};
+  std::vector<const char*> argv = {program.c_str()}, envp;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  for (const std::string& e : env) envp.push_back(e.c_str());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     const int null = open("/dev/null", O_RDWR);
@@ -125,7 +96,7 @@ std::optional<Ending> RunLinuxOnce(const std::string& program, const std::string
     dup2(null, 1);
     dup2(pipe_fds[1], 2);
     if (chdir(folder.c_str()) != 0) _exit(126);
-    execve(program.c_str(), const_cast<char**>(argv), const_cast<char**>(envp));
+    execve(program.c_str(), const_cast<char**>(argv.data()), const_cast<char**>(envp.data()));
     _exit(errno == ETXTBSY ? kBusy : 127);
   }
   close(pipe_fds[1]);
@@ -138,22 +109,19 @@ std::optional<Ending> RunLinuxOnce(const std::string& program, const std::string
   if (WIFSIGNALED(status)) return Ending::kCrash;
   if (WEXITSTATUS(status) == kBusy && err.empty()) return std::nullopt;
   if (WEXITSTATUS(status) == 127 && err.empty()) return Ending::kNotStarted;
+  if (WEXITSTATUS(status) == 0) return Ending::kExit0;
   return WEXITSTATUS(status) == 255 ? Ending::kExit255 : Ending::kOther;
 }
 
 // The installer written to the worker's folder and run; a start that met a write handle
 // of another worker's child (ETXTBSY, a race of the campaign's own) is tried again.
-Ending RunLinux(const std::string& folder, const std::string& bytes, std::string& err) {
+Ending RunLinuxBytes(const std::string& folder, const std::string& bytes, std::string& err) {
   const std::string program = folder + "/SETUP";
   const int fd = open(program.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
   if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
     return Ending::kOther;
   close(fd);
-  for (;;) {
-    err.clear();
-    if (const std::optional<Ending> ending = RunLinuxOnce(program, folder, err)) return *ending;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  return RunLinux(program, folder, {"/V"}, {"PATH=/usr/bin:/bin", "VYN_THREADS=1"}, err);
 }
 
 void CampaignLinux(const Options& o, const std::string& dir, Tally& tally) {
@@ -172,9 +140,9 @@ void CampaignLinux(const Options& o, const std::string& dir, Tally& tally) {
       std::filesystem::create_directories(folder);
       for (size_t i = next++; i < plan.size(); i = next++) {
         std::string err;
-        const Ending ending = RunLinux(folder, Damaged(installer, plan[i]), err);
+        const Ending ending = RunLinuxBytes(folder, Damaged(installer, plan[i]), err);
         std::lock_guard<std::mutex> hold(lock);
-        tally.Add(plan[i], first, ending, Expected(installer, plan[i], err), err);
+        tally.Add(plan[i], plan[i].at < first, ending, Expected(installer, plan[i], err), err);
       }
     });
   }
@@ -190,12 +158,6 @@ constexpr int kDosSilentSeconds = 5;  // no run ends in this long: the running o
 // the time above: every 8th such cut length is run.
 constexpr size_t kDosInsideStep = 8;
 
-std::string Name(size_t i) {
-  char text[16];
-  snprintf(text, sizeof text, "S%07zu", i);
-  return text;
-}
-
 // The runs stand in a batch file: DOSBox 0.74 stops on an autoexec section of over 4 KB.
 std::string DosConf(const std::string& root) {
   return "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[cpu]\ncore=normal\ncycles=max\n"
@@ -203,32 +165,187 @@ std::string DosConf(const std::string& root) {
          root + "/c\"\nmount d \"" + root + "/d\"\nc:\nD:\\RUN.BAT\n";
 }
 
-std::string DosBatchFile(const std::vector<size_t>& runs) {
+std::string DosBatchFile(const std::vector<DosRun>& runs) {
   std::string batch = "@echo off\r\n";
-  for (size_t i : runs) batch += "D:\\RUNNER.EXE D:\\" + Name(i) + ".RUN\r\n";
+  for (const DosRun& run : runs) batch += "D:\\RUNNER.EXE D:\\" + DosName(run.index) + ".RUN\r\n";
   return batch + "exit\r\n";
 }
 
-void PlaceDosBatch(const std::string& root, const std::string& installer,
-                   const std::vector<Damage>& plan, const std::vector<size_t>& runs) {
+// One batch; the runs left after a hang or a crash of DOSBox go back to `queue`.
+void DosBatch(const std::string& root, const std::string& installer, size_t first,
+              const std::vector<Damage>& plan, const std::vector<size_t>& indices,
+              std::vector<size_t>& queue, Tally& tally, std::mutex& lock) {
+  std::vector<DosRun> runs;
+  for (size_t i : indices) runs.push_back({i, Damaged(installer, plan[i]), " /V"});
+  PlaceDosBatch(root, runs);
+  const bool ended = RunDosBatch(root, runs);
+  for (size_t k = 0; k < indices.size(); ++k) {
+    const size_t i = indices[k];
+    std::string err;
+    int code = 0;
+    const std::optional<Ending> has_code = DosEnding(root, i, err, code);
+    const Ending ending = has_code ? *has_code : ended ? Ending::kCrash : Ending::kHang;
+    std::lock_guard<std::mutex> hold(lock);
+    tally.Add(plan[i], plan[i].at < first, ending, Expected(installer, plan[i], err), err);
+    if (!has_code) {
+      queue.insert(queue.end(), indices.begin() + static_cast<long>(k) + 1, indices.end());
+      return;
+    }
+  }
+}
+
+void CampaignDos(const Options& o, const std::string& dir, Tally& tally) {
+  if (testing::FindDosBox().empty() || testing::DosProgramPath("RUNNER.EXE").empty()) {
+    printf("DOS: left out (no dosbox, or the DOS programs were not built)\n");
+    return;
+  }
+  const std::string installer = BuildDemo(dir, "dos");
+  const size_t first = MzFirstPart(installer);
+  std::mt19937_64 random(o.seed + 1);
+  const std::vector<Damage> plan = Plan(installer.size(), first, kDosInsideStep, o.dos_cuts,
+                                        static_cast<size_t>(o.dos_flips), random);
+  tally.Begin("DOS", installer.size(), first, plan.size());
+  std::vector<size_t> queue(plan.size());
+  for (size_t i = 0; i < queue.size(); ++i) queue[i] = i;
+  std::mutex lock;
+  int busy = 0;
+  std::vector<std::thread> workers;
+  for (int w = 0; w < o.jobs; ++w) {
+    workers.emplace_back([&, w] {
+      const std::string root = dir + "/dos-" + std::to_string(w);
+      for (;;) {
+        const std::vector<size_t> runs = TakeBatch(queue, kDosBatch, busy, lock);
+        if (runs.empty()) return;
+        DosBatch(root, installer, first, plan, runs, queue, tally, lock);
+        DoneBatch(busy, lock);
+      }
+    });
+  }
+  for (std::thread& t : workers) t.join();
+  tally.Report();
+}
+
+constexpr const char* kUsage =
+    "usage: damage_campaign [--flips N] [--dos-cuts N] [--dos-flips N] [--windows-cuts N] "
+    "[--windows-flips N] [--resealed N] [--jobs N] [--seed N] [--save DIR] "
+    "[--linux-only | --dos-only | --windows-only | --resealed-only]\n";
+
+// One platform's runs alone: the others off.
+void Only(Options& o, bool& kept) {
+  o.linux_runs = o.dos_runs = o.windows_runs = o.resealed_runs = false;
+  kept = true;
+}
+
+Options ReadOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&] { return i + 1 < argc ? std::atoi(argv[++i]) : 0; };
+    if (a == "--flips")
+      o.flips = value();
+    else if (a == "--dos-cuts")
+      o.dos_cuts = value();
+    else if (a == "--dos-flips")
+      o.dos_flips = value();
+    else if (a == "--windows-cuts")
+      o.windows_cuts = value();
+    else if (a == "--windows-flips")
+      o.windows_flips = value();
+    else if (a == "--resealed")
+      o.resealed = value();
+    else if (a == "--jobs")
+      o.jobs = std::max(1, value());
+    else if (a == "--save" && i + 1 < argc)
+      o.save = argv[++i];
+    else if (a == "--seed")
+      o.seed = static_cast<unsigned>(value());
+    else if (a == "--linux-only")
+      Only(o, o.linux_runs);
+    else if (a == "--dos-only")
+      Only(o, o.dos_runs);
+    else if (a == "--windows-only")
+      Only(o, o.windows_runs);
+    else if (a == "--resealed-only")
+      Only(o, o.resealed_runs);
+    else {
+      fprintf(stderr, "%s", kUsage);
+      exit(2);
+    }
+  }
+  return o;
+}
+
+}  // namespace
+
+std::string BuildInstaller(const std::string& dir, const std::string& script, const char* target,
+                           const std::string& name) {
+  const std::string out = dir + "/" + name;
+  const std::string command =
+      std::string(VYN_VYNPACK_PATH) + " build " + script + " -q -o " + out + " --target " + target;
+  if (std::system(command.c_str()) != 0) {
+    fprintf(stderr, "campaign: %s failed\n", command.c_str());
+    exit(2);
+  }
+  return ReadFileBytes(out);
+}
+
+std::string Damaged(const std::string& installer, const Damage& d) {
+  if (d.cut) return installer.substr(0, d.at);
+  std::string bytes = installer;
+  bytes[d.at] = static_cast<char>(bytes[d.at] ^ (1 << d.bit));
+  return bytes;
+}
+
+std::vector<Damage> Plan(size_t size, size_t first, size_t inside_step, long cuts, size_t flips,
+                         std::mt19937_64& random) {
+  std::vector<Damage> plan;
+  if (cuts < 0) {
+    for (size_t length = 0; length < size; ++length) {
+      if (length >= first || length % inside_step == 0) plan.push_back({true, length, 0});
+    }
+  } else {
+    for (long i = 0; i < cuts; ++i) plan.push_back({true, random() % size, 0});
+  }
+  for (size_t i = 0; i < flips; ++i)
+    plan.push_back({false, random() % size, static_cast<int>(random() % 8)});
+  return plan;
+}
+
+Ending RunLinux(const std::string& program, const std::string& folder,
+                const std::vector<std::string>& args, const std::vector<std::string>& env,
+                std::string& err) {
+  for (;;) {
+    err.clear();
+    if (const std::optional<Ending> ending = RunLinuxOnce(program, folder, args, env, err))
+      return *ending;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+std::string DosName(size_t i) {
+  char text[16];
+  snprintf(text, sizeof text, "S%07zu", i);
+  return text;
+}
+
+void PlaceDosBatch(const std::string& root, const std::vector<DosRun>& runs) {
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root + "/c");
   std::filesystem::create_directories(root + "/d");
   WriteFileBytes(root + "/d/RUNNER.EXE", ReadFileBytes(testing::DosProgramPath("RUNNER.EXE")));
   WriteFileBytes(root + "/d/IN", "");
-  for (size_t i : runs) {
-    const std::string n = Name(i);
-    WriteFileBytes(root + "/c/" + n + ".EXE", Damaged(installer, plan[i]));
-    WriteFileBytes(root + "/d/" + n + ".RUN", "C:\\" + n + ".EXE\r\n /V\r\nD:\\IN\r\nD:\\" + n +
-                                                  ".OUT\r\nD:\\" + n + ".ERR\r\nD:\\" + n +
-                                                  ".COD\r\n");
+  for (const DosRun& run : runs) {
+    const std::string n = DosName(run.index);
+    WriteFileBytes(root + "/c/" + n + ".EXE", run.bytes);
+    WriteFileBytes(root + "/d/" + n + ".RUN", "C:\\" + n + ".EXE\r\n" + run.tail +
+                                                  "\r\nD:\\IN\r\nD:\\" + n + ".OUT\r\nD:\\" + n +
+                                                  ".ERR\r\nD:\\" + n + ".COD\r\n");
   }
   WriteFileBytes(root + "/d/RUN.BAT", DosBatchFile(runs));
   WriteFileBytes(root + "/dosbox.conf", DosConf(root));
 }
 
-// Runs DOSBox over the batch; false when it was killed for a run that did not end.
-bool RunDosBatch(const std::string& root, const std::vector<size_t>& runs) {
+bool RunDosBatch(const std::string& root, const std::vector<DosRun>& runs) {
   const pid_t pid = fork();
   if (pid == 0) {
     const int null = open("/dev/null", O_RDWR);
@@ -249,7 +366,8 @@ bool RunDosBatch(const std::string& root, const std::vector<size_t>& runs) {
     if (waitpid(pid, &status, WNOHANG) == pid) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     size_t done = 0;
-    for (size_t i : runs) done += std::filesystem::exists(root + "/d/" + Name(i) + ".COD");
+    for (const DosRun& run : runs)
+      done += std::filesystem::exists(root + "/d/" + DosName(run.index) + ".COD");
     if (done != seen) {
       seen = done;
       last = std::chrono::steady_clock::now();
@@ -261,103 +379,21 @@ bool RunDosBatch(const std::string& root, const std::vector<size_t>& runs) {
   }
 }
 
-// The ending of run `i` from its code file ("TYPE CODE" or "EXEC n").
-Ending DosEnding(const std::string& root, size_t i, std::string& err) {
-  const std::string code = ReadFileBytes(root + "/d/" + Name(i) + ".COD");
-  err = ReadFileBytes(root + "/d/" + Name(i) + ".ERR");
+// From the code file: "TYPE CODE" or "EXEC n".
+std::optional<Ending> DosEnding(const std::string& root, size_t i, std::string& err,
+                                int& exit_code) {
+  const std::string code_file = root + "/d/" + DosName(i) + ".COD";
+  if (!std::filesystem::exists(code_file)) return std::nullopt;
+  const std::string code = ReadFileBytes(code_file);
+  err = ReadFileBytes(root + "/d/" + DosName(i) + ".ERR");
   if (code.rfind("EXEC", 0) == 0) return Ending::kNotStarted;
-  int type = -1, value = -1;
-  if (sscanf(code.c_str(), "%d %d", &type, &value) != 2) return Ending::kOther;
-  return type == 0 && value == 255 ? Ending::kExit255 : Ending::kOther;
+  int type = -1;
+  exit_code = -1;
+  if (sscanf(code.c_str(), "%d %d", &type, &exit_code) != 2 || type != 0) return Ending::kOther;
+  if (exit_code == 0) return Ending::kExit0;
+  return exit_code == 255 ? Ending::kExit255 : Ending::kOther;
 }
 
-// One batch; the runs left after a hang or a crash of DOSBox go back to `queue`.
-void DosBatch(const std::string& root, const std::string& installer, size_t first,
-              const std::vector<Damage>& plan, std::vector<size_t> runs, std::vector<size_t>& queue,
-              Tally& tally, std::mutex& lock) {
-  PlaceDosBatch(root, installer, plan, runs);
-  const bool ended = RunDosBatch(root, runs);
-  for (size_t k = 0; k < runs.size(); ++k) {
-    const size_t i = runs[k];
-    std::string err;
-    const bool has_code = std::filesystem::exists(root + "/d/" + Name(i) + ".COD");
-    const Ending ending = has_code ? DosEnding(root, i, err)
-                          : ended  ? Ending::kCrash
-                                   : Ending::kHang;
-    std::lock_guard<std::mutex> hold(lock);
-    tally.Add(plan[i], first, ending, Expected(installer, plan[i], err), err);
-    if (!has_code) {
-      queue.insert(queue.end(), runs.begin() + static_cast<long>(k) + 1, runs.end());
-      return;
-    }
-  }
-}
-
-void CampaignDos(const Options& o, const std::string& dir, Tally& tally) {
-  if (testing::FindDosBox().empty() || testing::DosProgramPath("RUNNER.EXE").empty()) {
-    printf("DOS: left out (no dosbox, or the DOS programs were not built)\n");
-    return;
-  }
-  const std::string installer = BuildDemo(dir, "dos");
-  const size_t first = MzFirstPart(installer);
-  std::mt19937_64 random(o.seed + 1);
-  const std::vector<Damage> plan = Plan(installer.size(), first, kDosInsideStep, o.dos_cuts,
-                                        static_cast<size_t>(o.dos_flips), random);
-  tally.Begin("DOS", installer.size(), first, plan.size());
-  std::vector<size_t> queue(plan.size());
-  for (size_t i = 0; i < queue.size(); ++i) queue[i] = i;
-  std::mutex lock;
-  std::vector<std::thread> workers;
-  for (int w = 0; w < o.jobs; ++w) {
-    workers.emplace_back([&, w] {
-      const std::string root = dir + "/dos-" + std::to_string(w);
-      for (;;) {
-        std::vector<size_t> runs;
-        {
-          std::lock_guard<std::mutex> hold(lock);
-          const size_t take = std::min(kDosBatch, queue.size());
-          runs.assign(queue.end() - static_cast<long>(take), queue.end());
-          queue.resize(queue.size() - take);
-        }
-        if (runs.empty()) return;
-        DosBatch(root, installer, first, plan, runs, queue, tally, lock);
-      }
-    });
-  }
-  for (std::thread& t : workers) t.join();
-  tally.Report();
-}
-
-Options ReadOptions(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&] { return i + 1 < argc ? std::atoi(argv[++i]) : 0; };
-    if (a == "--flips")
-      o.flips = value();
-    else if (a == "--dos-cuts")
-      o.dos_cuts = value();
-    else if (a == "--dos-flips")
-      o.dos_flips = value();
-    else if (a == "--jobs")
-      o.jobs = std::max(1, value());
-    else if (a == "--seed")
-      o.seed = static_cast<unsigned>(value());
-    else if (a == "--linux-only")
-      o.dos_runs = false;
-    else if (a == "--dos-only")
-      o.linux_runs = false;
-    else {
-      fprintf(stderr,
-              "usage: damage_campaign [--flips N] [--dos-cuts N] [--dos-flips N] "
-              "[--jobs N] [--seed N] [--linux-only | --dos-only]\n");
-      exit(2);
-    }
-  }
-  return o;
-}
-
-}  // namespace
 }  // namespace vyn::campaign
 
 int main(int argc, char** argv) {
@@ -367,5 +403,7 @@ int main(int argc, char** argv) {
   Tally tally;
   if (o.linux_runs) CampaignLinux(o, dir.path, tally);
   if (o.dos_runs) CampaignDos(o, dir.path, tally);
-  return tally.AllSound() ? 0 : 1;
+  if (o.windows_runs) CampaignWindows(o, dir.path, tally);
+  const bool resealed_sound = !o.resealed_runs || CampaignResealed(o, dir.path);
+  return tally.AllSound() && resealed_sound ? 0 : 1;
 }

@@ -126,10 +126,12 @@ RunResult RunInWine(const WineRunOptions& options) {
   // which inherit its standard output and error and keep them open until the server ends,
   // seconds after the run.
   const std::string program = c_folder + "/" + options.program_name;
+  const std::string warm_up =
+      options.warm_up_program.empty() ? program : c_folder + "/" + options.warm_up_program;
   run.args = {"-c",
               "\"$0\" \"$1\" /? </dev/null >/dev/null 2>&1; shift; exec \"$@\"",
               FindWine(),
-              program,
+              warm_up,
               "/usr/bin/timeout",
               "-k",
               "5",

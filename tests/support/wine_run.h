@@ -24,6 +24,9 @@ struct WineRunOptions {
   // Drives besides C: and Z: (the Linux root): a letter and the host folder it names.
   std::vector<std::pair<char, std::string>> drives;
   int timeout_seconds = 60;
+  // The program (in C:\) run first with /?, apart from the run's pipes; the program itself
+  // when empty. A damaged program's runs take an undamaged one, whose /? ends for sure.
+  std::string warm_up_program;
 };
 
 // Wine's loader (wine64), or empty when Wine is not installed.

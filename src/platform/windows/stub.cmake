@@ -18,3 +18,6 @@ set_source_files_properties(${VYN_SOURCE_DIR}/src/platform/common/c_library.cpp 
   "-ffreestanding")
 set_target_properties(vynsetup PROPERTIES OUTPUT_NAME vynsetup-windows SUFFIX .exe
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+# The link map: where each object's code and data lie in the image (the damage campaign
+# reads from it which bytes the seal checker needs before it has checked them).
+target_link_options(vynsetup PRIVATE -Wl,-Map=${CMAKE_BINARY_DIR}/bin/vynsetup-windows.map)
