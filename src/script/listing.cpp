@@ -30,21 +30,22 @@ void EscapeControlBytes(const char* text, char* out) {
   *out = '\0';
 }
 
-void ListScript() {
+void ListScript(const char* file_line) {
   char line[kStringBufferSize];
   char shown[kEscapedBytes * kStringBufferSize];
   for (;;) {
     const uint16_t opcode = startup::ReadWord();
     if (opcode >= kOpcodeCount) continue;  // a bare word outside the table
     const OpcodeInfo& info = kOpcodeTable[opcode];
-    if (info.operand != OperandKind::kNone) startup::ReadString(line, sizeof line);
+    const bool file = info.operand == OperandKind::kFileRecord;
     if (info.operand == OperandKind::kNone) {
       platform::PrintText(info.listing);
     } else {
+      startup::ReadString(line, sizeof line);
       EscapeControlBytes(line, shown);
-      platform::Print(info.listing, shown);
+      platform::Print(file && file_line != nullptr ? file_line : info.listing, shown);
     }
-    if (info.operand == OperandKind::kFileRecord) {
+    if (file) {
       const extract::RecordSums sums = extract::PassFileRecordBody();
       platform::Print(text::kListFileSizes, static_cast<unsigned long>(sums.expanded),
                       static_cast<unsigned long>(sums.stored));

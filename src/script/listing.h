@@ -12,6 +12,8 @@ inline constexpr size_t kEscapedBytes = 4;
 // kEscapedBytes for each byte of `text` and the zero.
 void EscapeControlBytes(const char* text, char* out);
 
-[[noreturn]] void ListScript();
+// `file_line`: the format of a file line's name, the opcode table's ("%-13s") when null;
+// vynpack's list widens it for names longer than the installer's 13 columns.
+[[noreturn]] void ListScript(const char* file_line = nullptr);
 
 }  // namespace vyn::script

@@ -12,14 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "extract/file_record_layout.h"
 #include "inspect/inspect_commands.h"
 #include "inspect/installer_check.h"
 #include "package/package_reader.h"
 #include "platform/common/program_exit.h"
 #include "platform/console.h"
-#include "program/messages.h"
-#include "program/program_end.h"
 #include "script/listing.h"
 #include "script/opcodes.h"
 #include "shared/diagnostics.h"
@@ -54,33 +51,6 @@ size_t NameWidth(const WalkedPackage& package) {
   return width;
 }
 
-// script::ListScript with the name field of a file line `width` wide.
-[[noreturn]] void ListAligned(size_t width) {
-  char format[16];
-  snprintf(format, sizeof format, "%%-%zus", width);
-  char line[script::kStringBufferSize];
-  char shown[script::kEscapedBytes * script::kStringBufferSize];
-  for (;;) {
-    const uint16_t opcode = startup::ReadWord();
-    if (opcode >= script::kOpcodeCount) continue;  // a bare word outside the table
-    const script::OpcodeInfo& info = script::kOpcodeTable[opcode];
-    const bool file = info.operand == script::OperandKind::kFileRecord;
-    if (info.operand == script::OperandKind::kNone) {
-      platform::PrintText(info.listing);
-    } else {
-      startup::ReadString(line, sizeof line);
-      script::EscapeControlBytes(line, shown);
-      platform::Print(file ? format : info.listing, shown);
-    }
-    if (file) {
-      const extract::RecordSums sums = extract::PassFileRecordBody();
-      platform::Print(text::kListFileSizes, static_cast<unsigned long>(sums.expanded),
-                      static_cast<unsigned long>(sums.stored));
-    }
-    if (opcode == script::OP_END) startup::EndOfScript();
-  }
-}
-
 }  // namespace
 
 void RunList(const std::string& path) {
@@ -94,9 +64,10 @@ void RunList(const std::string& path) {
   platform::AtProgramExit(&ReportAfterListing);  // first registered, last run
   platform::InitConsole();
   const size_t width = NameWidth(*package);
+  char file_line[16];
+  snprintf(file_line, sizeof file_line, "%%-%zus", width);
   startup::OpenPackage(path.c_str());
-  if (width == kInstallerNameWidth) script::ListScript();
-  ListAligned(width);
+  script::ListScript(file_line);
 }
 
 }  // namespace vyn::pack
