@@ -21,6 +21,13 @@ void UpperCaseAscii(Text& text) {
   for (char& c : text) c = AsciiUpper(c);
 }
 
+// A copy of `text` in upper case.
+template <class Text>
+Text UpperCasedAscii(Text text) {
+  UpperCaseAscii(text);
+  return text;
+}
+
 // Whole zero-terminated strings, both ending at the same place.
 inline bool EqualsIgnoringCase(const char* a, const char* b) {
   for (;; ++a, ++b) {

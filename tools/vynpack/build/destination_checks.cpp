@@ -18,11 +18,6 @@ using namespace script;
 constexpr int kVerbCreate = 1;  // indexes in kCommandVerbs
 constexpr int kVerbInput = 5;
 
-std::string Upper(std::string text) {
-  platform::UpperCaseAscii(text);
-  return text;
-}
-
 void CheckSetPath(const Instruction& in, Diagnostics& d) {
   if (in.operand.ends_with('\\')) return;
   const std::string kept = in.operand.empty() ? "" : in.operand.substr(0, in.operand.size() - 1);
@@ -54,7 +49,7 @@ constexpr DrivePair kPairs[] = {
 void CheckDrivelessPaths(const Instruction& in, Diagnostics& d) {
   const int verb = FindVerb(in.operand.c_str());
   if (verb != kVerbDos && verb != kVerbCreate && verb != kVerbInput) return;
-  const std::string line = Upper(in.operand);
+  const std::string line = platform::UpperCasedAscii(in.operand);
   for (const DrivePair& pair : kPairs) {
     const std::string drive = pair.drive;
     for (size_t at = line.find(pair.path); at != std::string::npos;
@@ -73,7 +68,8 @@ void CheckDrivelessPaths(const Instruction& in, Diagnostics& d) {
 
 void CheckBareMakeDirectory(const Instruction& in, Diagnostics& d) {
   if (FindVerb(in.operand.c_str()) != kVerbDos) return;
-  const std::string command = Upper(in.operand.substr(kCommandVerbs[kVerbDos].compared));
+  const std::string command =
+      platform::UpperCasedAscii(in.operand.substr(kCommandVerbs[kVerbDos].compared));
   const size_t start = command.find_first_not_of(" @");
   if (start == std::string::npos) return;
   const std::string word = command.substr(start, command.find_first_of(" \\.", start) - start);
@@ -111,7 +107,7 @@ void CheckDestinations(const Script& script, Diagnostics& d) {
         if (!in.generated) CheckBareMakeDirectory(in, d);
         break;
       case OP_FILE:
-        if (!unmade || Upper(in.operand) == "CON") break;
+        if (!unmade || platform::UpperCasedAscii(in.operand) == "CON") break;
         d.Warning(in.operand_at,
                   "nothing makes the destination directory before this file: vynpack's stubs "
                   "make it with the file's folders, but an installer of another stub stops "

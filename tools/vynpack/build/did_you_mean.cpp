@@ -42,23 +42,18 @@ size_t EditDistance(const std::string& a, const std::string& b, size_t most = SI
   return std::min(last[width - 1], most + 1);
 }
 
-std::string Folded(std::string text) {
-  platform::UpperCaseAscii(text);
-  return text;
-}
-
 }  // namespace
 
 std::string NearestIgnoringCase(const std::string& word, const std::vector<std::string>& candidates,
                                 size_t most) {
-  const std::string folded = Folded(word);
+  const std::string folded = platform::UpperCasedAscii(word);
   std::string best;
   std::tuple<size_t, size_t> best_cost{most + 1, 0};
   for (const std::string& candidate : candidates) {
     // Lengths further apart than `most` are more edits apart: not worth the table.
     if (std::max(word.size(), candidate.size()) - std::min(word.size(), candidate.size()) > most)
       continue;
-    const size_t distance = EditDistance(folded, Folded(candidate), most);
+    const size_t distance = EditDistance(folded, platform::UpperCasedAscii(candidate), most);
     if (distance > most) continue;
     const std::tuple<size_t, size_t> cost{distance, EditDistance(word, candidate)};
     if (cost < best_cost || (cost == best_cost && candidate < best)) {

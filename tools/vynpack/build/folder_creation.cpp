@@ -22,11 +22,6 @@ using namespace script;
 constexpr char kLineStart[] = "DOS IF NOT EXIST ";
 constexpr char kVariable[] = "%ID_%";
 
-std::string Folded(std::string text) {
-  platform::UpperCaseAscii(text);
-  return text;
-}
-
 std::string FolderLine(const std::string& prefix, const std::string& folder) {
   return kLineStart + prefix + folder + "\\NUL MD " + prefix + folder;
 }
@@ -35,9 +30,13 @@ std::string FolderLine(const std::string& prefix, const std::string& folder) {
 std::string FolderOfLine(const std::string& line, const std::string& prefix) {
   const std::string start = kLineStart + prefix;
   const size_t mid = line.find("\\NUL MD ");
-  if (!Folded(line).starts_with(Folded(start)) || mid == std::string::npos) return "";
+  if (!platform::UpperCasedAscii(line).starts_with(platform::UpperCasedAscii(start)) ||
+      mid == std::string::npos)
+    return "";
   const std::string folder = line.substr(start.size(), mid - start.size());
-  return Folded(line) == Folded(FolderLine(prefix, folder)) ? folder : "";
+  return platform::UpperCasedAscii(line) == platform::UpperCasedAscii(FolderLine(prefix, folder))
+             ? folder
+             : "";
 }
 
 struct Section {
@@ -57,8 +56,9 @@ class FolderTracker {
   void Step(const Instruction& in, std::vector<Instruction>& out) {
     if (in.opcode == OP_SET_DRIVE || in.opcode == OP_SET_PATH) SetDestination(in);
     if (in.opcode == OP_ASK_DRIVE || in.opcode == OP_ASK_PATH) AskDestination();
-    if (in.opcode == OP_ASK_SKIP) open_.push_back({Folded(in.operand), next_section_++});
-    if (in.opcode == OP_LABEL) CloseSections(Folded(in.operand));
+    if (in.opcode == OP_ASK_SKIP)
+      open_.push_back({platform::UpperCasedAscii(in.operand), next_section_++});
+    if (in.opcode == OP_LABEL) CloseSections(platform::UpperCasedAscii(in.operand));
     if (in.opcode == OP_PERFORM) {
       const std::string folder = FolderOfLine(in.operand, prefix_);
       if (!folder.empty()) Remember(folder);
@@ -98,11 +98,11 @@ class FolderTracker {
   void Remember(const std::string& folder) {
     std::vector<int> ids;
     for (const Section& s : open_) ids.push_back(s.id);
-    known_.push_back({Folded(folder), ids});
+    known_.push_back({platform::UpperCasedAscii(folder), ids});
   }
 
   bool Known(const std::string& folder) const {
-    const std::string folded = Folded(folder);
+    const std::string folded = platform::UpperCasedAscii(folder);
     return std::any_of(known_.begin(), known_.end(),
                        [&](const KnownFolder& f) { return f.folded == folded; });
   }

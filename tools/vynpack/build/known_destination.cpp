@@ -16,18 +16,13 @@ using namespace script;
 
 constexpr int kVerbInput = 5;  // index in kCommandVerbs
 
-std::string Upper(std::string text) {
-  platform::UpperCaseAscii(text);
-  return text;
-}
-
 // Whether a command line may set IDDSK or IDDIR_ (INPUT NAME,default), or run a command
 // that changes the current drive or folder; a line starting with % may be either.
 bool SetsDestination(const std::string& line) {
   if (line.starts_with('%')) return true;
   if (FindVerb(line.c_str()) != kVerbInput) return false;
   const std::string rest = line.substr(kCommandVerbs[kVerbInput].compared);
-  const std::string name = Upper(rest.substr(0, rest.find(',')));
+  const std::string name = platform::UpperCasedAscii(rest.substr(0, rest.find(',')));
   return name == "IDDSK" || name == "IDDIR_" || name.find('%') != std::string::npos;
 }
 
@@ -69,10 +64,10 @@ bool ChangePart(KnownDestination& k, const Instruction& in) {
 
 bool Follow(KnownDestination& k, const Instruction& in) {
   bool changed = ChangePart(k, in);
-  if (in.opcode == OP_ASK_SKIP) k.sections.emplace(Upper(in.operand), false);
+  if (in.opcode == OP_ASK_SKIP) k.sections.emplace(platform::UpperCasedAscii(in.operand), false);
   if (in.opcode == OP_LABEL) {
     // Behind the label the destination is the one before the section or the one in it.
-    const auto section = k.sections.find(Upper(in.operand));
+    const auto section = k.sections.find(platform::UpperCasedAscii(in.operand));
     if (section != k.sections.end()) {
       if (section->second) {
         Forget(k);

@@ -81,11 +81,6 @@ struct Placed {
   std::map<std::string, PlacedTarget> folders;
 };
 
-std::string Upper(std::string text) {
-  platform::UpperCaseAscii(text);
-  return text;
-}
-
 // A path of `placed` as a message names it: below the destination in the same stretch of
 // the script, else with the destination in front.
 std::string Shown(const std::string& path, const PlacedTarget& placed, const PlacedTarget& now) {
@@ -235,8 +230,9 @@ void CheckTargets(const Script& script, Diagnostics& d, bool strict) {
       if (!IsDosPath(in.operand)) ReportLongName(in, strict, d);
     }
     const DestinationKey key = KeyOf(destination);
-    const PlacedTarget target{&in,       key.key.size(),    destination.changes,
-                              key.shown, key.defaults_only, Upper(key.shown + in.operand)};
+    const PlacedTarget target{
+        &in,       key.key.size(),    destination.changes,
+        key.shown, key.defaults_only, platform::UpperCasedAscii(key.shown + in.operand)};
     const std::string path = key.key + DosForm(in.operand);
     if (!ReportClash(target, path, placed, !destination.sections.empty(), d))
       Place(target, path, placed);

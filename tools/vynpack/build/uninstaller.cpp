@@ -23,18 +23,13 @@ constexpr char kCreate[] = "CREATE ";
 // COMMAND.COM reads at most 127 characters of a batch line.
 constexpr size_t kLongestBatchLine = 127;
 
-std::string Folded(std::string text) {
-  platform::UpperCaseAscii(text);
-  return text;
-}
-
 // One file or folder below one destination: the prefix as written, the name in any case.
 std::string EntryKey(const std::string& prefix, const std::string& name) {
-  return prefix + '\0' + Folded(name);
+  return prefix + '\0' + platform::UpperCasedAscii(name);
 }
 
 bool IsConsole(const std::string& target) {
-  return Folded(target) == "CON";
+  return platform::UpperCasedAscii(target) == "CON";
 }
 
 // The last part of a path (after its last backslash, slash, colon or %).
@@ -121,9 +116,9 @@ class UninstallerWriter {
   // A CREATE of the script's own: a file of the install when it lies in the destination.
   void Performed(const Instruction& in) {
     const std::string line = in.operand;
-    if (!Folded(line).starts_with(kCreate)) return;
+    if (!platform::UpperCasedAscii(line).starts_with(kCreate)) return;
     const std::string file = line.substr(sizeof kCreate - 1);
-    if (Folded(LastPart(file)) == kBatchName) {
+    if (platform::UpperCasedAscii(LastPart(file)) == kBatchName) {
       d_.Error(in.operand_at,
                "the script writes " + std::string(kBatchName) +
                    " itself, and the uninstaller would write it again",
@@ -131,14 +126,14 @@ class UninstallerWriter {
                    kBatchName);
       return;
     }
-    if (Folded(file).starts_with(kVariable) &&
+    if (platform::UpperCasedAscii(file).starts_with(kVariable) &&
         file.find('%', sizeof kVariable - 1) == std::string::npos)
       List(file.substr(sizeof kVariable - 1), in.operand_at);
   }
 
   void List(std::string name, SourcePosition at) {
     std::replace(name.begin(), name.end(), '/', '\\');
-    if (Folded(name) == kBatchName) {
+    if (platform::UpperCasedAscii(name) == kBatchName) {
       d_.Error(at,
                "the install has a file " + std::string(kBatchName) +
                    ", the name of the uninstaller's batch file",
